@@ -13,8 +13,8 @@
 
 #ifndef TARVELIN_BARE
 #include "ui/application.h"
-#include "ui/entry.h"
-#include "ui/tarvelin.h"
+#include "form/entry.h"
+#include "form/tarvelin.h"
 #endif
 
 namespace {

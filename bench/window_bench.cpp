@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "ui/application.h"
-#include "ui/tarvelin.h"
+#include "form/tarvelin.h"
 
 namespace {
 

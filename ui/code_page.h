@@ -1,5 +1,4 @@
-// The program's strings are single bytes of the Western European code page
-// (Windows-1252); the toolkit's are Unicode. These convert between the two.
+// The code page conversions (core/code_page.h) for the toolkit's strings.
 #pragma once
 
 #include <QString>

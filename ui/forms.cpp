@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <cstdio>
 
@@ -38,7 +39,7 @@ int GetSystemMetrics(int Index) {
   }
 }
 
-TForm::TForm(QObject* Owner) : QWidget(nullptr), owner_(Owner) {}
+TForm::TForm(TObject* Owner) : QWidget(nullptr), owner_(Owner) {}
 
 int TForm::Left() const { return pos().x(); }
 int TForm::Top() const { return pos().y(); }
@@ -70,6 +71,16 @@ void TForm::Loaded() {
   if (icons.contains(QLatin1String("biMaximize"))) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
   ApplyAppearance();
+
+  // The first tab stop is the active control when the window first becomes
+  // active, with its text selected, so the first character typed replaces it.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled()) {
+      w->setFocus(Qt::OtherFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+      break;
+    }
+  }
 }
 
 void TForm::ApplyAppearance() {

@@ -5,6 +5,10 @@
 #include <QWidget>
 #include <utility>
 
+// The base of every object that sends events: handlers receive their sender as
+// one. On Qt it is the toolkit's own object.
+using TObject = QObject;
+
 // The primary screen, in logical pixels (96 per inch at a scale of 1).
 class TScreen {
  public:
@@ -24,9 +28,9 @@ class TForm : public QWidget {
 
  public:
   // Owner: the application object that destroys the form, or null.
-  explicit TForm(QObject* Owner);
+  explicit TForm(TObject* Owner);
 
-  QObject* Owner() const { return owner_; }
+  TObject* Owner() const { return owner_; }
 
   // The outer frame's place and size. Until a window manager has framed the
   // window, its size is the one the designed frame gives: a 4-pixel sizing
@@ -51,7 +55,7 @@ class TForm : public QWidget {
 
  protected:
   // After the layout is loaded: the designed fonts, colours, border icons and
-  // the labels' sizes.
+  // the labels' sizes, and the first field in tab order as the active control.
   void Loaded();
 
   bool event(QEvent* e) override;
@@ -61,5 +65,5 @@ class TForm : public QWidget {
   void ReportException() noexcept;
   void ApplyAppearance();
 
-  QObject* owner_;
+  TObject* owner_;
 };

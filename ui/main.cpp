@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "ui/application.h"
-#include "ui/entry.h"
-#include "ui/tarvelin.h"
+#include "form/entry.h"
+#include "form/tarvelin.h"
 
 namespace {
 

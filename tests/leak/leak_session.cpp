@@ -20,8 +20,8 @@
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
-#include "ui/entry.h"
-#include "ui/tarvelin.h"
+#include "form/entry.h"
+#include "form/tarvelin.h"
 
 namespace {
 

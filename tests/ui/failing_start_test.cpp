@@ -4,7 +4,7 @@
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
-#include "ui/entry.h"
+#include "form/entry.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
 #include "ui/code_page.h"
-#include "ui/tarvelin.h"
+#include "form/tarvelin.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/number_text.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
-#include "ui/tarvelin.h"
+#include "form/tarvelin.h"
 
 namespace {
 

@@ -1,13 +1,17 @@
 // The main window: three coefficient fields, the solutions field, and the
 // equation state they feed.
+//
+// Written once for both front ends: "forms.h" and "controls.h" are the layer of
+// the front end being built (ui/ on Qt, win32/ on Windows), each giving TObject,
+// TForm, TEdit, TLabel and TGroupBox the same calls. The layout's loader
+// ("ui_tarvelin.h", generated from resources/tarvelin.ui) creates the controls
+// and binds their events to the handlers below by name.
 #pragma once
 
-#include "ui/controls.h"
-#include "ui/forms.h"
+#include "controls.h"
+#include "forms.h"
 
 class TTarvelin : public TForm {
-  Q_OBJECT
-
  public:
   // The layout's controls, each found by its name once the layout is loaded.
   TEdit* aEdit;
@@ -25,12 +29,11 @@ class TTarvelin : public TForm {
   TLabel* Label1;
   TLabel* Label2;
 
- public slots:
   // Bound to the fields' events by the layout.
-  void abcEditKeyPress(QObject* Sender, char& Key);
-  void aEditChange(QObject* Sender);
-  void bEditChange(QObject* Sender);
-  void cEditChange(QObject* Sender);
+  void abcEditKeyPress(TObject* Sender, char& Key);
+  void aEditChange(TObject* Sender);
+  void bEditChange(TObject* Sender);
+  void cEditChange(TObject* Sender);
 
  private:
   double a, b, c, discriminant, x0, x1, x2;
@@ -41,7 +44,7 @@ class TTarvelin : public TForm {
   void CoefficientChanged(TEdit* Field, double& Coefficient);
 
  public:
-  explicit TTarvelin(QObject* Owner);
+  explicit TTarvelin(TObject* Owner);
   ~TTarvelin() override;
 
   // For the tests: the equation state, read-only.

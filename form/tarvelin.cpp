@@ -1,4 +1,4 @@
-#include "ui/tarvelin.h"
+#include "form/tarvelin.h"
 
 #include "core/coefficient_entry.h"
 #include "core/equation.h"
@@ -7,7 +7,7 @@
 
 TTarvelin* Tarvelin = nullptr;
 
-TTarvelin::TTarvelin(QObject* Owner) : TForm(Owner) {
+TTarvelin::TTarvelin(TObject* Owner) : TForm(Owner) {
   // Step 1: the layout. Each field's text is set before its events are bound,
   // so no handler runs while it loads and the solutions field stays empty.
   Ui::TTarvelin layout;
@@ -48,22 +48,17 @@ TTarvelin::TTarvelin(QObject* Owner) : TForm(Owner) {
   const int H = Height();
   SetLeft((SW - W) / 2);
   SetTop((SH - H) / 2);
-
-  // The first field has the focus with its text selected when the window first
-  // becomes active, so the first character typed replaces the "0".
-  aEdit->setFocus(Qt::OtherFocusReason);
-  aEdit->selectAll();
 }
 
 TTarvelin::~TTarvelin() = default;
 
-void TTarvelin::abcEditKeyPress(QObject*, char& Key) {
+void TTarvelin::abcEditKeyPress(TObject*, char& Key) {
   Dispatch([&] { FilterCoefficientKey(Key); });
 }
 
-void TTarvelin::aEditChange(QObject*) { CoefficientChanged(aEdit, a); }
-void TTarvelin::bEditChange(QObject*) { CoefficientChanged(bEdit, b); }
-void TTarvelin::cEditChange(QObject*) { CoefficientChanged(cEdit, c); }
+void TTarvelin::aEditChange(TObject*) { CoefficientChanged(aEdit, a); }
+void TTarvelin::bEditChange(TObject*) { CoefficientChanged(bEdit, b); }
+void TTarvelin::cEditChange(TObject*) { CoefficientChanged(cEdit, c); }
 
 void TTarvelin::CoefficientChanged(TEdit* Field, double& Coefficient) {
   Dispatch([&] {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/exceptions.h"
-#include "ui/application.h"
+#include "application.h"
 
 // Initialises the application, titles it "Tarvelin", creates the main form into
 // Reference and runs the event loop until the form is closed. An exception that
