@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/number_text.h"
+#include "form/reporting.h"
 #include "ui/code_page.h"
 #include "ui/controls.h"
 
@@ -128,34 +129,18 @@ void TApplication::Terminate() { quit(); }
 void TApplication::HandleException(QObject* Sender) {
   // A widget that holds the mouse would keep it through the box.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  auto report = [this, Sender](const Exception& E) {
+  ReportCurrentException([this, Sender](const Exception& E) {
     if (OnException) {
       OnException(Sender, E);
     } else {
       ShowException(E);
     }
-  };
-  try {
-    throw;
-  } catch (const EAbort&) {
-  } catch (const Exception& E) {
-    report(E);
-  } catch (const std::exception& e) {
-    report(Exception(e.what()));  // not one of the program's own: reported all the same
-  } catch (...) {
-    report(Exception(""));
-  }
+  });
 }
 
 void TApplication::ShowException(const Exception& E) {
-  std::string text = E.Message;
-  // The period rule compares the last byte with '.' as an unsigned byte: a
-  // message ending in a letter, a digit or anything above '.' gets one.
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
-    text += '.';
-  }
-  std::string caption = Title();
-  if (caption.size() > 255) caption.resize(255);
+  const std::string text = ErrorBoxText(E.Message);
+  const std::string caption = ErrorBoxCaption(Title());
 
   // The box is modal to the whole program and sits on the active window's
   // screen; afterwards that window is active again with the focus where it was.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "form/create_form.h"
 #include "ui/forms.h"
 
 // The show requests a program may be started with. Linux passes none, so a
@@ -72,15 +73,7 @@ class TApplication : public QApplication {
  private:
   void SettingsChanged();
 
-  // The forms were built in raw memory (see CreateForm): destroy, then free.
-  struct FormDeleter {
-    void operator()(TForm* form) const {
-      void* memory = dynamic_cast<void*>(form);
-      form->~TForm();
-      ::operator delete(memory);
-    }
-  };
-  std::vector<std::unique_ptr<TForm, FormDeleter>> forms_;
+  std::vector<FormPointer<TForm>> forms_;
   std::string title_;
 };
 
@@ -93,17 +86,6 @@ char UserDecimalSeparator();
 
 template <class Form>
 void TApplication::CreateForm(Form*& Reference) {
-  // The reference holds the object's address while its constructor runs.
-  void* memory = ::operator new(sizeof(Form));
-  Reference = static_cast<Form*>(memory);
-  Form* form;
-  try {
-    form = new (memory) Form(this);
-  } catch (...) {
-    Reference = nullptr;
-    ::operator delete(memory);
-    throw;
-  }
-  forms_.emplace_back(form);
-  if (!MainForm) MainForm = form;
+  forms_.emplace_back(ConstructForm(Reference, this));
+  if (!MainForm) MainForm = forms_.back().get();
 }
