@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws Tarvelin's icon and writes it twice: resources/tarvelin.png and
-resources/tarvelin.svg.
+"""Draws Tarvelin's icon and writes it three times: resources/tarvelin.png,
+resources/tarvelin.svg and, for Windows, resources/tarvelin.ico (16, 32, 48
+and 256 pixels).
 
 The picture is a small pocket calculator seen from the front: a dark grey box
 with a black outline, lit along its left edge, a blue display band across its
@@ -59,15 +60,24 @@ def palette_of(rectangles):
     return palette
 
 
-def rasterize(rectangles, palette):
-    """Returns SIZE rows of SIZE palette indices."""
-    rows = [[0] * SIZE for _ in range(SIZE)]
+def scaled(start, length, size):
+    """A rectangle's edges on a grid of size pixels: [first, last)."""
+    first = start * size // SIZE
+    last = max((start + length) * size // SIZE, first + 1)
+    return first, last
+
+
+def rasterize(rectangles, palette, size=SIZE):
+    """Returns size rows of size palette indices."""
+    rows = [[0] * size for _ in range(size)]
     for x, y, w, h, colour in rectangles:
         if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > SIZE or y + h > SIZE:
             raise ValueError(f"rectangle {(x, y, w, h)} leaves the grid")
         index = palette.index(colour, 1)
-        for row in rows[y:y + h]:
-            row[x:x + w] = [index] * w
+        x0, x1 = scaled(x, w, size)
+        y0, y1 = scaled(y, h, size)
+        for row in rows[y0:y1]:
+            row[x0:x1] = [index] * (x1 - x0)
     return rows
 
 
@@ -95,6 +105,47 @@ def png_bytes(rows, palette):
             + png_chunk(b"IEND", b""))
 
 
+def dib_bytes(rows, palette):
+    """An icon image in the device-independent bitmap form every Windows
+    reads: a header of twice the height (the colour rows, then the mask), a
+    256-entry palette, the rows bottom-up, then the 1-bit transparency mask
+    (1 where the background shows through). Rows are padded to 4 bytes."""
+    size = len(rows)
+    colour_stride = (size + 3) // 4 * 4
+    mask_stride = ((size + 31) // 32) * 4
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 8, 0,
+                         (colour_stride + mask_stride) * size, 0, 0, 256, 0)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    table += b"\x00" * (4 * (256 - len(palette)))
+    colours = b"".join(bytes(row) + b"\x00" * (colour_stride - size)
+                       for row in reversed(rows))
+    mask = b""
+    for row in reversed(rows):
+        bits = bytearray(mask_stride)
+        for x, index in enumerate(row):
+            if index == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(bits)
+    return header + table + colours + mask
+
+
+def ico_bytes(rectangles, palette, sizes=(16, 32, 48, 256)):
+    """The icon file: bitmaps up to 48 pixels, and the 256-pixel picture as
+    PNG, as Windows expects of a picture that large."""
+    images = []
+    for size in sizes:
+        rows = rasterize(rectangles, palette, size)
+        images.append(png_bytes(rows, palette) if size >= 256 else dib_bytes(rows, palette))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries = b""
+    for size, image in zip(sizes, images):
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 8,
+                               len(image), offset)
+        offset += len(image)
+    return directory + entries + b"".join(images)
+
+
 def svg_text(rectangles):
     lines = [
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}"'
@@ -114,6 +165,8 @@ def main():
     palette = palette_of(RECTANGLES)
     with open(os.path.join(resources, "tarvelin.png"), "wb") as out:
         out.write(png_bytes(rasterize(RECTANGLES, palette), palette))
+    with open(os.path.join(resources, "tarvelin.ico"), "wb") as out:
+        out.write(ico_bytes(RECTANGLES, palette))
     with open(os.path.join(resources, "tarvelin.svg"), "w",
               encoding="utf-8", newline="\n") as out:
         out.write(svg_text(RECTANGLES))
