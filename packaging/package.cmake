@@ -20,7 +20,7 @@ set(CPACK_PACKAGE_VENDOR ${TARVELIN_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT ${TARVELIN_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${TARVELIN_SUMMARY})
 set(CPACK_PACKAGE_DESCRIPTION
-  "A one-window French desktop program: three coefficient fields and a solutions field\n that follows every keystroke, with two decimals.")
+  "A one-window French desktop program: three coefficient fields and a\n solutions field that follows every keystroke, with two decimals.")
 # The installers that show a licence before they install (the Windows one) show
 # this file.
 set(CPACK_RESOURCE_FILE_LICENSE ${TARVELIN_LICENSE_FILE})
