@@ -9,6 +9,7 @@
 #include <qdrawutil.h>
 #include <limits>
 
+#include "form/designed_fonts.h"
 #include "ui/code_page.h"
 
 namespace {
@@ -235,36 +236,17 @@ std::optional<QPalette::ColorRole> SystemColorRole(const QString& name) {
   return std::nullopt;
 }
 
-// The designed fonts are not on Linux. Each substitute is chosen so that a line
-// of text keeps the designed height (13, 23 and 15 pixels), and the sans-serif
-// one is narrowed so that the captions keep their designed widths within a
-// pixel or so: the labels are placed and sized for them.
-struct FontSubstitute {
-  const char* name;
-  int height;  // the designed size: the character height in pixels
-  const char* family;
-  int pixelSize;
-  int stretch;
-};
-
-constexpr FontSubstitute kFontSubstitutes[] = {
-    {"MS Sans Serif", 11, "Liberation Sans", 11, 95},  // line height 13
-    {"Comic Sans MS", 16, "Comic Neue", 20, 100},      // line height 23
-    {"Comic Sans MS", 11, "Comic Neue", 13, 100},      // line height 15
-};
-
 }  // namespace
 
 QFont DesignedFont(const QString& name, int height) {
+  // The designed fonts are not on Linux: their substitutes always stand in.
   QFont font;
   font.setFamily(name);
   font.setPixelSize(height);
-  for (const FontSubstitute& s : kFontSubstitutes) {
-    if (name == QLatin1String(s.name) && height == s.height) {
-      font.setFamily(QString::fromLatin1(s.family));
-      font.setPixelSize(s.pixelSize);
-      font.setStretch(s.stretch);
-    }
+  if (const FontSubstitute* s = FindFontSubstitute(name.toStdString(), height)) {
+    font.setFamily(QString::fromUtf8(s->family.data(), static_cast<qsizetype>(s->family.size())));
+    font.setPixelSize(s->pixelSize);
+    font.setStretch(s->stretch);
   }
   return font;
 }

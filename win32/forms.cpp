@@ -1,0 +1,482 @@
+#include "forms.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "application.h"
+#include "controls.h"
+#include "core/exceptions.h"
+#include "form/designed_fonts.h"
+#include "text.h"
+
+namespace {
+
+// The window property that leads from a window to its object.
+constexpr wchar_t kObjectProperty[] = L"Tarvelin.Object";
+constexpr wchar_t kFormClass[] = L"TarvelinForm";
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+// The per-monitor functions exist from Windows 10 (1607) on; older systems
+// and Wine without them get the system density.
+template <class Function>
+Function User32Function(const char* name) {
+  static HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                : nullptr;
+}
+
+HFONT MakeFont(const std::wstring& face, int height, BYTE charset) {
+  return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+// The face the font mapper really gives for a font (Wine, for one, maps
+// names it lacks to another face).
+std::wstring FaceOf(HFONT font) {
+  wchar_t face[LF_FACESIZE] = {};
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  GetTextFaceW(screen, LF_FACESIZE, face);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return face;
+}
+
+// The designed font where the system has it (Windows does), else its
+// substitute at the substitute's size. Its narrowing is left out: GDI narrows a
+// font only by whole pixels of average width, which at these sizes is 15 %
+// or more, not 5 %.
+HFONT DesignedFont(const std::wstring& name, int height, int dpi, BYTE charset) {
+  HFONT designed = MakeFont(name, MulDiv(height, dpi, 96), charset);
+  if (designed && lstrcmpiW(FaceOf(designed).c_str(), name.c_str()) == 0) return designed;
+  const FontSubstitute* substitute = FindFontSubstitute(Narrow(name), height);
+  if (!substitute) return designed;
+  if (designed) DeleteObject(designed);
+  const std::wstring family(substitute->family.begin(), substitute->family.end());
+  return MakeFont(family, MulDiv(substitute->pixelSize, dpi, 96), charset);
+}
+
+void RegisterFormClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  cls.style = CS_DBLCLKS;
+  cls.lpfnWndProc = DefWindowProcW;  // replaced by each form's own at creation
+  cls.hInstance = Instance();
+  cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  cls.lpszClassName = kFormClass;
+  if (!RegisterClassExW(&cls)) throw Exception("Cannot register the window class");
+  registered = true;
+}
+
+}  // namespace
+
+int WindowDpi(HWND Window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (getDpiForWindow && Window) {
+    if (const UINT dpi = getDpiForWindow(Window)) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+RECT FrameForClient(RECT Client, DWORD Style, DWORD ExStyle, int Dpi) {
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  if (!(adjustForDpi && adjustForDpi(&Client, Style, FALSE, ExStyle, static_cast<UINT>(Dpi)))) {
+    AdjustWindowRectEx(&Client, Style, FALSE, ExStyle);
+  }
+  return Client;
+}
+
+TObject::~TObject() = default;
+
+// --- TWinControl ----------------------------------------------------------
+
+TWinControl::TWinControl() = default;
+
+TWinControl::TWinControl(TWinControl* Parent, const wchar_t* ClassName, DWORD Style,
+                         DWORD ExStyle)
+    : form_(Parent->Form()), parent_(Parent) {
+  HWND window = CreateWindowExW(ExStyle, ClassName, L"", Style | WS_CHILD | WS_VISIBLE, 0, 0, 0,
+                                0, Parent->Handle(), nullptr, Instance(), nullptr);
+  if (!window) throw Exception("Cannot create a control window");
+  Adopt(window);
+  form_->controls_.push_back(this);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+}
+
+TWinControl::~TWinControl() {
+  if (form_ && form_ != this) {
+    auto& controls = form_->controls_;
+    controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+    auto& order = form_->tabOrder_;
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    if (form_->activeControl_ == this) form_->activeControl_ = nullptr;
+  }
+  if (handle_) DestroyWindow(handle_);
+  if (font_) DeleteObject(font_);
+}
+
+TWinControl* TWinControl::FromHandle(HWND Window) {
+  return Window ? static_cast<TWinControl*>(GetPropW(Window, kObjectProperty)) : nullptr;
+}
+
+void TWinControl::Adopt(HWND Window) {
+  handle_ = Window;
+  SetPropW(Window, kObjectProperty, this);
+  inherited_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+}
+
+LRESULT CALLBACK TWinControl::Procedure(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+  TWinControl* self = FromHandle(Window);
+  if (!self) return DefWindowProcW(Window, Msg, W, L);
+  if (Msg == WM_NCDESTROY) {
+    const WNDPROC inherited = self->inherited_;
+    RemovePropW(Window, kObjectProperty);
+    SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inherited));
+    self->handle_ = nullptr;
+    return CallWindowProcW(inherited, Window, Msg, W, L);
+  }
+  // The system's code that called us cannot unwind a C++ exception.
+  try {
+    return self->WndProc(Msg, W, L);
+  } catch (...) {
+    if (self->form_) self->form_->ReportException();
+    return 0;
+  }
+}
+
+LRESULT TWinControl::Inherited(UINT Msg, WPARAM W, LPARAM L) {
+  return CallWindowProcW(inherited_, handle_, Msg, W, L);
+}
+
+LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+  switch (Msg) {
+    case WM_COMMAND:
+      // A control's notification goes to the control's own object.
+      if (L != 0) {
+        if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(L))) {
+          child->Notified(HIWORD(W));
+          return 0;
+        }
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (FromHandle(reinterpret_cast<HWND>(L))) {
+        return ChildColors(reinterpret_cast<HDC>(W), reinterpret_cast<HWND>(L));
+      }
+      break;
+    default: break;
+  }
+  return Inherited(Msg, W, L);
+}
+
+LRESULT TWinControl::ChildColors(HDC Context, HWND Child) {
+  const TWinControl* child = FromHandle(Child);
+  SetTextColor(Context, GetSysColor(child->FontColor()));
+  SetBkColor(Context, GetSysColor(child->Color()));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(child->Color()));
+}
+
+void TWinControl::Notified(UINT) {}
+
+int TWinControl::Scale(int Pixels) const {
+  return form_ ? MulDiv(Pixels, form_->dpi_, 96) : Pixels;
+}
+
+void TWinControl::SetBounds(int Left, int Top, int Width, int Height) {
+  bounds_ = {Left, Top, Left + Width, Top + Height};
+  SetWindowPos(handle_, nullptr, Scale(Left), Scale(Top), Scale(Width), Scale(Height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetCaption(const std::string& Caption) {
+  SetWindowTextW(handle_, Widen(Caption).c_str());
+}
+
+std::string TWinControl::Caption() const {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
+  return Narrow(text);
+}
+
+void TWinControl::SetFont(const std::string& Name, int Height, TColor FontColor, BYTE Charset) {
+  fontName_ = Widen(Name);
+  fontHeight_ = Height;
+  fontColor_ = FontColor;
+  fontCharset_ = Charset;
+  RecreateFont();
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+}
+
+void TWinControl::RecreateFont() {
+  if (fontName_.empty()) return;
+  HFONT font = DesignedFont(fontName_, fontHeight_, form_ ? form_->dpi_ : 96, fontCharset_);
+  if (!font) throw Exception("Cannot create the font");
+  if (font_) DeleteObject(font_);
+  font_ = font;
+}
+
+HFONT TWinControl::FontHandle() const {
+  if (font_) return font_;
+  if (parent_) return parent_->FontHandle();
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+TColor TWinControl::Color() const {
+  if (color_ != clDefault) return color_;
+  return parent_ ? parent_->Color() : clBtnFace;
+}
+
+TColor TWinControl::FontColor() const {
+  if (fontColor_ != clDefault) return fontColor_;
+  return parent_ ? parent_->FontColor() : clWindowText;
+}
+
+void TWinControl::Rescale() {
+  RecreateFont();
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  if (parent_) {
+    SetWindowPos(handle_, nullptr, Scale(bounds_.left), Scale(bounds_.top),
+                 Scale(bounds_.right - bounds_.left), Scale(bounds_.bottom - bounds_.top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// --- TForm ----------------------------------------------------------------
+
+TForm::TForm(TObject* Owner) : owner_(Owner) {
+  form_ = this;
+  RegisterFormClass();
+  HWND window = CreateWindowExW(0, kFormClass, L"", WindowStyle(), 0, 0, 0, 0, nullptr, nullptr,
+                                Instance(), nullptr);
+  if (!window) throw Exception("Cannot create the window");
+  Adopt(window);
+  dpi_ = WindowDpi(window);
+  SetColor(clBtnFace);
+}
+
+TForm::~TForm() {
+  // The controls go first, the last created first, while the window exists.
+  while (!controls_.empty()) delete controls_.back();
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+DWORD TForm::WindowStyle() const {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+  if (borderIcons_ & biSystemMenu) style |= WS_SYSMENU;
+  if (borderIcons_ & biMinimize) style |= WS_MINIMIZEBOX;
+  if (borderIcons_ & biMaximize) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+SIZE TForm::OuterSize() const {
+  const RECT client{0, 0, Scale(clientSize_.cx), Scale(clientSize_.cy)};
+  const RECT frame = FrameForClient(client, WindowStyle(), 0, dpi_);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void TForm::SetClientSize(int Width, int Height) {
+  clientSize_ = {Width, Height};
+  const SIZE outer = OuterSize();
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetBorderIcons(unsigned Icons) {
+  borderIcons_ = Icons;
+  SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(WindowStyle()));
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (clientSize_.cx > 0) SetClientSize(clientSize_.cx, clientSize_.cy);
+}
+
+void TForm::SetIcon() {
+  // Missing from a program built without the resource (a test): no icon then.
+  auto load = [](int size) {
+    return static_cast<HICON>(
+        LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  };
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+  bigIcon_ = load(GetSystemMetrics(SM_CXICON));
+  smallIcon_ = load(GetSystemMetrics(SM_CXSMICON));
+  if (bigIcon_) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  if (smallIcon_) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+void TForm::SetTabOrder(std::initializer_list<TWinControl*> Controls) { tabOrder_ = Controls; }
+
+int TForm::Left() const {
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  return r.left;
+}
+
+int TForm::Top() const {
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  return r.top;
+}
+
+void TForm::SetLeft(int Left) {
+  SetWindowPos(Handle(), nullptr, Left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetTop(int Top) {
+  SetWindowPos(Handle(), nullptr, Left(), Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TForm::Width() const {
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  return r.right - r.left;
+}
+
+int TForm::Height() const {
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  return r.bottom - r.top;
+}
+
+void TForm::SelectNext(TWinControl* Control, bool Forward) {
+  const int n = static_cast<int>(tabOrder_.size());
+  if (n == 0) return;
+  const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), Control);
+  const int from = at == tabOrder_.end() ? (Forward ? -1 : n) : static_cast<int>(at - tabOrder_.begin());
+  for (int step = 1; step <= n; ++step) {
+    const int i = ((from + (Forward ? step : -step)) % n + n) % n;
+    TWinControl* next = tabOrder_[static_cast<std::size_t>(i)];
+    if (next->TabStop() && IsWindowEnabled(next->Handle()) && IsWindowVisible(next->Handle())) {
+      ::SetFocus(next->Handle());
+      return;
+    }
+  }
+}
+
+void TForm::Show(int ShowCommand) {
+  ShowWindow(Handle(), ShowCommand);
+  UpdateWindow(Handle());
+}
+
+void TForm::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void TForm::Loaded() {
+  for (TWinControl* control : controls_) {
+    if (auto* label = dynamic_cast<TLabel*>(control)) label->AdjustBounds();
+  }
+  // Screen readers name a field after the static text just before it in the
+  // z-order. The layout creates all the labels first, so each field is put
+  // right after its own label; nothing overlaps, so nothing else changes.
+  for (TWinControl* control : controls_) {
+    auto* label = dynamic_cast<TLabel*>(control);
+    if (label && label->FocusControl()) {
+      SetWindowPos(label->FocusControl()->Handle(), label->Handle(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  // The first tab stop is the active control when the window first becomes
+  // active, with its text selected, so the first character typed replaces it.
+  for (TWinControl* control : tabOrder_) {
+    if (control->TabStop()) {
+      activeControl_ = control;
+      if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SelectAll();
+      break;
+    }
+  }
+}
+
+void TForm::RescaleAll() {
+  // Parents before children: a child without a font of its own takes its
+  // parent's new one.
+  TWinControl::Rescale();
+  for (TWinControl* control : controls_) control->Rescale();
+  for (TWinControl* control : controls_) {
+    if (auto* label = dynamic_cast<TLabel*>(control)) label->AdjustBounds();
+  }
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+  if (Application) Application->CheckSettingsMessage(Msg);
+  switch (Msg) {
+    case WM_GETMINMAXINFO:
+      // The size is fixed: the border keeps its sizing look, but every drag,
+      // Size command or request is held at the size the layout gives.
+      if (clientSize_.cx > 0) {
+        const SIZE outer = OuterSize();
+        auto* info = reinterpret_cast<MINMAXINFO*>(L);
+        info->ptMinTrackSize = {outer.cx, outer.cy};
+        info->ptMaxTrackSize = {outer.cx, outer.cy};
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      // The window passes the focus on to its active control, as after a
+      // message box or a restore from the taskbar.
+      if (activeControl_ && activeControl_->Handle()) {
+        ::SetFocus(activeControl_->Handle());
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // Closing the main form ends the program; the window goes with it.
+      if (Application && Application->MainForm == this) {
+        Application->Terminate();
+      } else {
+        ShowWindow(Handle(), SW_HIDE);
+      }
+      return 0;
+    case WM_ENDSESSION:
+      if (W && Application && Application->MainForm == this) Application->Terminate();
+      return 0;
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(W);
+      RescaleAll();
+      const RECT* suggested = reinterpret_cast<const RECT*>(L);
+      const SIZE outer = OuterSize();
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(W), &client, GetSysColorBrush(Color()));
+      return 1;
+    }
+    default: break;
+  }
+  return TWinControl::WndProc(Msg, W, L);
+}
+
+void TForm::ReportException() noexcept {
+  try {
+    if (Application) {
+      Application->HandleException(this);
+      return;
+    }
+    // No application object (a test that builds a bare form): say it where
+    // someone can see it.
+    try {
+      throw;
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "tarvelin: %s\n", e.Message.c_str());
+    } catch (...) {
+      std::fprintf(stderr, "tarvelin: unknown exception\n");
+    }
+  } catch (...) {
+    // Reporting failed (out of memory for the box, say): nothing more can be done.
+  }
+}

@@ -1,0 +1,199 @@
+// Windows of our own over the Win32 API: the base every control and form
+// shares, and the form, a top-level window built from a layout, placed and
+// sized in the designed platform's terms.
+//
+// Every window of ours gets its messages through WndProc before the window
+// class's own procedure; no C++ exception ever leaves a window procedure.
+// Places and sizes are given in pixels at 96 per inch and scaled to the
+// density of the screen the form is on.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The base of every object that sends events: handlers receive their sender as
+// one.
+class TObject {
+ public:
+  virtual ~TObject();
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// The system colours the layout names; each follows the desktop's scheme.
+enum TColor {
+  clDefault = -1,  // the parent's
+  clBtnFace = COLOR_BTNFACE,
+  clWindow = COLOR_WINDOW,
+  clWindowText = COLOR_WINDOWTEXT,
+  clInfoBk = COLOR_INFOBK,
+  clActiveCaption = COLOR_ACTIVECAPTION,
+};
+
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+class TForm;
+
+class TWinControl : public TObject {
+ public:
+  ~TWinControl() override;
+  TWinControl(const TWinControl&) = delete;
+  TWinControl& operator=(const TWinControl&) = delete;
+
+  HWND Handle() const { return handle_; }
+  TWinControl* Parent() const { return parent_; }
+  TForm* Form() const { return form_; }
+  // The object behind one of our windows, or null.
+  static TWinControl* FromHandle(HWND Window);
+
+  // The designed place and size in the parent's client area.
+  void SetBounds(int Left, int Top, int Width, int Height);
+  RECT DesignedBounds() const { return bounds_; }
+
+  // The window's text (Windows-1252), shown through UTF-16.
+  void SetCaption(const std::string& Caption);
+  std::string Caption() const;
+
+  // A font of its own, by name and character height in pixels at 96 per
+  // inch, with its colour; without one the control uses its parent's.
+  void SetFont(const std::string& Name, int Height, TColor FontColor,
+               BYTE Charset = DEFAULT_CHARSET);
+  void SetColor(TColor Color) { color_ = Color; }
+  HFONT FontHandle() const;
+  TColor Color() const;
+  TColor FontColor() const;
+
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool TabStop) { tabStop_ = TabStop; }
+
+  // A notification the parent received from this control (WM_COMMAND).
+  virtual void Notified(UINT Code);
+  // Places the window and sets its font again for the form's density.
+  virtual void Rescale();
+
+ protected:
+  // A control: a child window of the system class ClassName, created at once.
+  TWinControl(TWinControl* Parent, const wchar_t* ClassName, DWORD Style, DWORD ExStyle);
+  // A form: its window is made by the form's own constructor.
+  TWinControl();
+
+  virtual LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L);
+  // The window class's own handling of a message.
+  LRESULT Inherited(UINT Msg, WPARAM W, LPARAM L);
+  // Design pixels to the form's pixels.
+  int Scale(int Pixels) const;
+  void Adopt(HWND Window);  // routes the window's messages through WndProc
+
+  static LRESULT CALLBACK Procedure(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+
+  TForm* form_ = nullptr;
+
+ private:
+  // What a child's WM_CTLCOLOR* asks of its parent: its colours and brush.
+  LRESULT ChildColors(HDC Context, HWND Child);
+  void RecreateFont();
+
+  HWND handle_ = nullptr;
+  WNDPROC inherited_ = nullptr;
+  TWinControl* parent_ = nullptr;
+  RECT bounds_{};
+  TColor color_ = clDefault;
+  TColor fontColor_ = clDefault;
+  std::wstring fontName_;
+  int fontHeight_ = 0;
+  BYTE fontCharset_ = DEFAULT_CHARSET;
+  HFONT font_ = nullptr;
+  bool tabStop_ = false;
+
+  friend class TForm;
+};
+
+class TForm : public TWinControl {
+ public:
+  // Owner: the application object that destroys the form, or null.
+  explicit TForm(TObject* Owner);
+  ~TForm() override;
+
+  TObject* Owner() const { return owner_; }
+
+  // The layout's window properties.
+  void SetClientSize(int Width, int Height);
+  void SetBorderIcons(unsigned Icons);
+  void SetIcon();  // the program's icon, the resource MAINICON
+  void SetTabOrder(std::initializer_list<TWinControl*> Controls);
+
+  // The outer frame's place and size, in screen pixels.
+  int Left() const;
+  int Top() const;
+  void SetLeft(int Left);
+  void SetTop(int Top);
+  int Width() const;
+  int Height() const;
+
+  // The pixels per inch the form is laid out for.
+  int PixelsPerInch() const { return dpi_; }
+
+  // The control that has, or gets back, the keyboard focus in this form.
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* Control) { activeControl_ = Control; }
+  // Moves the focus from Control to the next tab stop in tab order, or the
+  // previous one, wrapping around.
+  void SelectNext(TWinControl* Control, bool Forward);
+
+  void Show(int ShowCommand);
+  void Close();
+
+  // Runs an event handler; an exception that escapes it goes to the
+  // application's HandleException with this form as Sender.
+  template <class Handler>
+  void Dispatch(Handler&& handler) noexcept {
+    try {
+      std::forward<Handler>(handler)();
+    } catch (...) {
+      ReportException();
+    }
+  }
+  // Reports the exception being handled (from a catch block).
+  void ReportException() noexcept;
+
+  // Every control of this form, in creation order.
+  const std::vector<TWinControl*>& Controls() const { return controls_; }
+
+ protected:
+  // After the layout is loaded: the labels' sizes, the fields' order for
+  // screen readers, and the first tab stop as the active control.
+  void Loaded();
+
+  LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
+
+ private:
+  friend class TWinControl;
+  DWORD WindowStyle() const;
+  // The outer size that the client size gives at the form's density.
+  SIZE OuterSize() const;
+  void RescaleAll();
+
+  TObject* owner_;
+  std::vector<TWinControl*> controls_;  // owned; destroyed last first
+  std::vector<TWinControl*> tabOrder_;
+  TWinControl* activeControl_ = nullptr;
+  SIZE clientSize_{0, 0};
+  unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  int dpi_ = 96;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+};
+
+// The density of the screen under a window, and the frame for a client size,
+// through the per-monitor functions where the system has them.
+int WindowDpi(HWND Window);
+RECT FrameForClient(RECT Client, DWORD Style, DWORD ExStyle, int Dpi);
