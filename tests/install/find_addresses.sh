@@ -6,13 +6,18 @@
 #   https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 #     the Format line of Debian's machine-readable copyright file;
 #   http://www.w3.org/2000/svg
-#     the namespace of an SVG image, without which it is not SVG.
+#     the namespace of an SVG image, without which it is not SVG;
+#   http://schemas.microsoft.com/SMI/2005/WindowsSettings and .../2016/...
+#     the namespaces of a Windows manifest's DPI settings, which Windows reads
+#     only under those names.
 # Binary files are skipped.
 #   find_addresses.sh [--allow ADDRESS]... FILE...
 set -uo pipefail
 allowed=(
   https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
   http://www.w3.org/2000/svg
+  http://schemas.microsoft.com/SMI/2005/WindowsSettings
+  http://schemas.microsoft.com/SMI/2016/WindowsSettings
 )
 while [ "${1:-}" = --allow ]; do allowed+=("$2"); shift 2; done
 
