@@ -76,6 +76,9 @@ LRESULT TEdit::WndProc(UINT Msg, WPARAM W, LPARAM L) {
           Form()->SelectNext(this, !KeyDown(VK_SHIFT));
           return 0;
         }
+        // Ctrl+A is a character (1) for the key filter to see; Wine's control
+        // would select all on the key itself, and report a change.
+        if (W == 'A' && KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) return 0;
         result = Inherited(Msg, W, L);
         break;
       case WM_CHAR: {

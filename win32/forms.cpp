@@ -422,6 +422,11 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         return 0;
       }
       break;
+    case WM_SYSCOMMAND:
+      // Without the maximise button nothing maximises the window: not a
+      // double click on the caption, nor a window manager's request.
+      if ((W & 0xFFF0) == SC_MAXIMIZE && !(borderIcons_ & biMaximize)) return 0;
+      break;
     case WM_SETFOCUS:
       // The window passes the focus on to its active control, as after a
       // message box or a restore from the taskbar.

@@ -1,0 +1,129 @@
+#include "win32_test_support.h"
+
+#include <cstring>
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+namespace {
+
+void HoldModifiers(unsigned held) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  auto set = [&](int key, bool down) { state[key] = down ? 0x80 : 0; };
+  set(VK_CONTROL, held & kCtrl);
+  set(VK_LCONTROL, held & kCtrl);
+  set(VK_SHIFT, held & kShift);
+  set(VK_LSHIFT, held & kShift);
+  set(VK_MENU, held & kAlt);
+  set(VK_LMENU, held & kAlt);
+  SetKeyboardState(state);
+}
+
+}  // namespace
+
+void PressKey(HWND Target, UINT VirtualKey, unsigned Held) {
+  HoldModifiers(Held);
+  const UINT scan = MapVirtualKeyW(VirtualKey, MAPVK_VK_TO_VSC);
+  const bool extended = VirtualKey == VK_DELETE || VirtualKey == VK_INSERT ||
+                        VirtualKey == VK_HOME || VirtualKey == VK_END ||
+                        (VirtualKey >= VK_LEFT && VirtualKey <= VK_DOWN);
+  const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (extended ? 1 << 24 : 0);
+  const UINT downMessage = (Held & kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const UINT upMessage = (Held & kAlt) ? WM_SYSKEYUP : WM_KEYUP;
+  PostMessageW(Target, downMessage, VirtualKey, down | ((Held & kAlt) ? 1 << 29 : 0));
+  Pump();
+  PostMessageW(Target, upMessage, VirtualKey, down | (3LL << 30) | ((Held & kAlt) ? 1 << 29 : 0));
+  Pump();
+  HoldModifiers(kNone);
+}
+
+void TypeText(HWND Target, const std::wstring& Text) {
+  for (const wchar_t ch : Text) {
+    const SHORT scan = VkKeyScanW(ch);
+    if (scan == -1) {
+      // Not on the keyboard: as an input method would give it.
+      PostMessageW(Target, WM_CHAR, ch, 1);
+      Pump();
+      continue;
+    }
+    unsigned held = kNone;
+    if (HIBYTE(scan) & 1) held |= kShift;
+    if (HIBYTE(scan) & 2) held |= kCtrl;
+    if (HIBYTE(scan) & 4) held |= kAlt;
+    PressKey(Target, LOBYTE(scan), held);
+  }
+}
+
+void SetClipboardText(const std::wstring& Text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (Text.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(memory), Text.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+  }
+  CloseClipboard();
+}
+
+std::wstring WindowText(HWND Window) {
+  const LRESULT length = SendMessageW(Window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(Window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+namespace {
+
+BoxSeen* seen = nullptr;
+
+BOOL CALLBACK ReadBoxChild(HWND child, LPARAM) {
+  wchar_t cls[32] = {};
+  GetClassNameW(child, cls, 32);
+  const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+  if (lstrcmpiW(cls, L"Static") == 0) {
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      seen->stopIcon = true;  // compared with the system's stop icon below
+    } else if (GetDlgCtrlID(child) == 0xFFFF) {
+      seen->text = WindowText(child);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM) {
+  wchar_t cls[32] = {};
+  GetClassNameW(window, cls, 32);
+  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  ++seen->count;
+  seen->caption = WindowText(window);
+  seen->okOnly = GetDlgItem(window, IDOK) != nullptr && GetDlgItem(window, IDCANCEL) == nullptr &&
+                 GetDlgItem(window, IDYES) == nullptr && GetDlgItem(window, IDNO) == nullptr;
+  EnumChildWindows(window, ReadBoxChild, 0);
+  PostMessageW(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+void CALLBACK LookForBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
+}
+
+}  // namespace
+
+BoxSeen WithBoxesDismissed(const std::function<void()>& Action) {
+  BoxSeen result;
+  BoxSeen* outer = seen;
+  seen = &result;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForBoxes);
+  Action();
+  KillTimer(nullptr, timer);
+  seen = outer;
+  return result;
+}

@@ -1,0 +1,38 @@
+// Driving the Windows window from a test in the same process: keys through the
+// real message path (PostMessage, TranslateMessage, DispatchMessage), the
+// clipboard, and the error box found and dismissed.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// Handles every message waiting for this thread, as the message loop does.
+void Pump();
+
+// One key pressed and released on Target, with the modifiers held: WM_KEYDOWN
+// and WM_KEYUP with the key's scan code, translated to characters by the
+// system from the thread's keyboard state.
+enum Modifiers : unsigned { kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
+void PressKey(HWND Target, UINT VirtualKey, unsigned Held = kNone);
+
+// Each character typed as the key the keyboard layout gives for it.
+void TypeText(HWND Target, const std::wstring& Text);
+
+void SetClipboardText(const std::wstring& Text);
+
+// The text of a window, through WM_GETTEXT as another process would read it.
+std::wstring WindowText(HWND Window);
+
+// What an error box showed.
+struct BoxSeen {
+  int count = 0;
+  std::wstring caption, text;
+  bool stopIcon = false;
+  bool okOnly = false;
+};
+
+// Runs Action; every message box that it opens on this thread is read and
+// closed with OK as soon as it is up.
+BoxSeen WithBoxesDismissed(const std::function<void()>& Action);
