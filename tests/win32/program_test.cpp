@@ -1,0 +1,219 @@
+// The real tarvelin.exe started as the system starts it, with a show request,
+// and read from outside as a screen reader would: its windows, their texts,
+// the focused control, its exit code.
+//
+//   win32_program_test PATH\TO\tarvelin.exe [GoogleTest options]
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "win32_test_support.h"
+
+namespace {
+
+std::wstring program;  // the program under test, as a Windows path
+
+class Started {
+ public:
+  explicit Started(int ShowCommand) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;  // no pipes of ours inherited
+    startup.wShowWindow = static_cast<WORD>(ShowCommand);
+    std::wstring command = L"\"" + program + L"\"";
+    ok_ = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         nullptr, &startup, &process_);
+    if (ok_) window_ = WaitForWindow();
+  }
+  ~Started() {
+    if (!ok_) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 99);
+      WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+
+  HWND Window() const { return window_; }
+
+  // Closes the main window as Alt+F4 does and returns the exit code.
+  DWORD CloseAndWait() {
+    PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return 0xDEAD;
+    DWORD code = 0xDEAD;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+  // The control with the keyboard focus in the program's thread.
+  HWND Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(process_.dwThreadId, &info);
+    return info.hwndFocus;
+  }
+
+  // The program's top-level windows that are shown.
+  std::vector<HWND> ShownWindows() const {
+    struct Search {
+      DWORD process;
+      std::vector<HWND> found;
+    } search{process_.dwProcessId, {}};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(w, &owner);
+          if (owner == s->process && IsWindowVisible(w)) s->found.push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  // The program's edit fields, top to bottom.
+  std::vector<HWND> Fields() const {
+    std::vector<HWND> fields;
+    EnumChildWindows(
+        window_,
+        [](HWND w, LPARAM p) -> BOOL {
+          wchar_t cls[16] = {};
+          GetClassNameW(w, cls, 16);
+          if (lstrcmpiW(cls, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&fields));
+    std::sort(fields.begin(), fields.end(), [](HWND x, HWND y) {
+      RECT a, b;
+      GetWindowRect(x, &a);
+      GetWindowRect(y, &b);
+      return a.top < b.top;
+    });
+    return fields;
+  }
+
+ private:
+  HWND WaitForWindow() {
+    WaitForInputIdle(process_.hProcess, 10000);
+    for (int i = 0; i < 200; ++i) {
+      for (HWND w : ShownWindows()) {
+        if (WindowText(w) == L"Tarvelin") return w;
+      }
+      Sleep(50);
+    }
+    return nullptr;
+  }
+
+  PROCESS_INFORMATION process_{};
+  BOOL ok_ = FALSE;
+  HWND window_ = nullptr;
+};
+
+// Waits until the program has handled what was sent to it before.
+void Settle(HWND window) {
+  DWORD_PTR result;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result);
+}
+
+// Each character as the field receives a typed one; sent, so that each has
+// been handled when the call returns.
+void Type(HWND field, const std::wstring& text) {
+  for (const wchar_t ch : text) SendMessageW(field, WM_CHAR, ch, 1);
+}
+
+TEST(Program, StartsNormallyAndExitsWithZero) {
+  Started program(SW_SHOWDEFAULT);
+  ASSERT_NE(program.Window(), nullptr);
+  EXPECT_EQ(program.ShownWindows().size(), 1u) << "one window, and one taskbar entry";
+  EXPECT_FALSE(IsIconic(program.Window()));
+  const std::vector<HWND> fields = program.Fields();
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_EQ(program.Focus(), fields[0]);
+  EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST(Program, MinimisedStartShowsOnlyTheTaskbarEntry) {
+  Started program(SW_SHOWMINNOACTIVE);
+  ASSERT_NE(program.Window(), nullptr);
+  EXPECT_TRUE(IsIconic(program.Window()));
+  EXPECT_NE(GetForegroundWindow(), program.Window()) << "started without activating";
+  SendMessageW(program.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  Settle(program.Window());
+  EXPECT_FALSE(IsIconic(program.Window()));
+  RECT r;
+  GetWindowRect(program.Window(), &r);
+  EXPECT_EQ(r.right - r.left, 416);
+  EXPECT_EQ(r.bottom - r.top, 362);
+  // Restored, the window hands the focus on to its first field.
+  SetForegroundWindow(program.Window());
+  Settle(program.Window());
+  EXPECT_EQ(program.Focus(), program.Fields()[0]);
+  EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST(Program, MaximisedStartKeepsTheFixedSize) {
+  Started program(SW_SHOWMAXIMIZED);
+  ASSERT_NE(program.Window(), nullptr);
+  EXPECT_FALSE(IsZoomed(program.Window()));
+  RECT r;
+  GetWindowRect(program.Window(), &r);
+  EXPECT_EQ(r.right - r.left, 416);
+  EXPECT_EQ(r.bottom - r.top, 362);
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 416) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 362) / 2);
+  EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+// Run with a user locale whose separator is ",": the window forces "." and a
+// settings broadcast from another process brings "," back.
+TEST(Program, SettingsBroadcastBringsBackTheLocaleSeparator) {
+  wchar_t separator[8] = {};
+  GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+  if (std::wstring(separator) != L",") GTEST_SKIP() << "needs a locale with \",\" (LC_ALL=fr_FR.UTF-8)";
+  Started program(SW_SHOWNORMAL);
+  ASSERT_NE(program.Window(), nullptr);
+  const std::vector<HWND> fields = program.Fields();
+  ASSERT_EQ(fields.size(), 4u);
+  const HWND b = fields[1], c = fields[2], solutions = fields[3];
+  SendMessageW(c, EM_SETSEL, 0, -1);
+  Type(c, L"1");
+  SendMessageW(b, EM_SETSEL, 0, -1);
+  Type(b, L"2,5");
+  EXPECT_EQ(WindowText(b), L"25") << "\",\" is not the separator while the window forces \".\"";
+  EXPECT_EQ(WindowText(solutions), L"-0.04");
+
+  DWORD_PTR result;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                      SMTO_ABORTIFHUNG, 5000, &result);
+  Settle(program.Window());
+  EXPECT_EQ(WindowText(solutions), L"-0.04") << "nothing is solved again";
+  SendMessageW(b, EM_SETSEL, 0, -1);
+  Type(b, L"2,5");
+  EXPECT_EQ(WindowText(b), L"2,5");
+  EXPECT_EQ(WindowText(solutions), L"-0,40");
+  EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM.exe [GoogleTest options]\n", argv[0]);
+    return 2;
+  }
+  // A Unix path from the build is a path on Wine's Z: drive.
+  std::string path = argv[1];
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& ch : path) {
+    if (ch == '/') ch = '\\';
+  }
+  program.assign(path.begin(), path.end());
+  return RUN_ALL_TESTS();
+}
