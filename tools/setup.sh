@@ -18,6 +18,11 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the core built for aarch64 and run under qemu
   g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest
+  # the Windows builds (MinGW-w64; the posix variants have std::thread) and
+  # their tests under Wine. Only the 64-bit Wine: wine32 cannot run here and
+  # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
+  # from the googletest sources above.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
 )
 
 sudo=""

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/exceptions.h"
@@ -122,33 +125,62 @@ TEST(Parsing, OnlyTheCurrentSeparatorIsADecimalPoint) {
   EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }
 
+// The floating-point unit's control and status registers, read directly where
+// we know them: fenv_t's fields differ between C libraries, and MinGW's
+// fegetenv leaves the SSE register's field unset. Elsewhere the whole fenv_t.
+struct FloatingPointState {
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+  std::uint32_t control = 0;  // x87 control word; aarch64 FPCR
+  std::uint32_t status = 0;   // SSE control and status (MXCSR); aarch64 FPSR
+#else
+  std::array<unsigned char, sizeof(std::fenv_t)> env{};
+#endif
+  bool operator==(const FloatingPointState&) const = default;
+};
+
+FloatingPointState ReadFloatingPointState() {
+  FloatingPointState state;
+#if defined(__x86_64__) || defined(__i386__)
+  std::uint16_t control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  state.control = control;
+  __asm__ volatile("stmxcsr %0" : "=m"(state.status));
+#elif defined(__aarch64__)
+  std::uint64_t value;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(value));
+  state.control = static_cast<std::uint32_t>(value);
+  __asm__ volatile("mrs %0, fpsr" : "=r"(value));
+  state.status = static_cast<std::uint32_t>(value);
+#else
+  std::fenv_t env;
+  std::fegetenv(&env);
+  std::memcpy(state.env.data(), &env, sizeof env);
+#endif
+  return state;
+}
+
 TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_UPWARD);
   std::feraiseexcept(FE_DIVBYZERO);
-  fenv_t before;
-  std::fegetenv(&before);
+  const FloatingPointState before = ReadFloatingPointState();
 
-  // Rounds to nearest even whatever the caller's rounding mode: one exact
-  // division of 1 by 10 would round up under FE_UPWARD.
-  EXPECT_EQ(ExtendedBits(StrToFloat("0.1")), ExtendedBits(0x1.999999999999999ap-4L));
+  const Extended tenth = StrToFloat("0.1");
   EXPECT_THROW(StrToFloat("1e4933"), EConvertError);  // overflows inside
   StrToFloat("1e-4999");                              // underflows inside
 
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
-  EXPECT_EQ(std::fegetround(), FE_UPWARD);
-  fenv_t after;
-  std::fegetenv(&after);
-#if defined(__x86_64__) || defined(__i386__)
-  EXPECT_EQ(std::memcmp(&before.__control_word, &after.__control_word, sizeof before.__control_word),
-            0);
-  EXPECT_EQ(before.__mxcsr, after.__mxcsr);
-#elif defined(__aarch64__)
-  EXPECT_EQ(before.__fpcr, after.__fpcr);
-  EXPECT_EQ(before.__fpsr, after.__fpsr);
-#else
-  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-#endif
+  // Read before the test's own helpers run: printing a long double raises the
+  // inexact flag in MinGW's C runtime.
+  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+  const int rounding = std::fegetround();
+  const FloatingPointState after = ReadFloatingPointState();
+
+  // Rounds to nearest even whatever the caller's rounding mode: one exact
+  // division of 1 by 10 would round up under FE_UPWARD.
+  EXPECT_EQ(ExtendedBits(tenth), ExtendedBits(0x1.999999999999999ap-4L));
+  EXPECT_EQ(raised, FE_DIVBYZERO);
+  EXPECT_EQ(rounding, FE_UPWARD);
+  EXPECT_TRUE(before == after);
   std::fesetenv(FE_DFL_ENV);
 }
 
