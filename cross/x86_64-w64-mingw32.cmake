@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers
 # (g++-mingw-w64-x86-64-posix: the "posix" thread model has std::thread and
 # std::mutex). Programs built with it run under Wine, which CMake and CTest call
-# through the emulator setting (tests/windows/wine_run.sh), so that test
+# through the emulator setting (tests/win32/wine_run.sh), so that test
 # discovery and ctest work as in a native build.
 #
 #   cmake --preset windows && cmake --build --preset windows && ctest --preset windows
@@ -20,7 +20,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Each build directory gets a Wine prefix and an X server of its own, made on
 # first use; see the script.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine_run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/win32/wine_run.sh)
 
 # Libraries, headers and CMake packages only from the target's tree; programs
 # (the build tools) from the host.

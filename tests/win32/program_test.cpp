@@ -21,6 +21,10 @@ std::wstring program;  // the program under test, as a Windows path
 class Started {
  public:
   explicit Started(int ShowCommand) {
+    if (program.empty()) {
+      ADD_FAILURE() << "usage: win32_program_test PROGRAM.exe [GoogleTest options]";
+      return;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;  // no pipes of ours inherited
@@ -204,12 +208,9 @@ TEST(Program, SettingsBroadcastBringsBackTheLocaleSeparator) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM.exe [GoogleTest options]\n", argv[0]);
-    return 2;
-  }
+  // Listing the tests needs no program; running them does.
+  std::string path = argc >= 2 ? argv[1] : "";
   // A Unix path from the build is a path on Wine's Z: drive.
-  std::string path = argv[1];
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
   for (char& ch : path) {
     if (ch == '/') ch = '\\';

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "application.h"
+#include "core/code_page.h"
 #include "core/number_text.h"
 #include "form/entry.h"
 #include "form/tarvelin.h"
@@ -303,6 +304,29 @@ TEST_F(WindowTest, SettingsBroadcastReadsTheSeparatorAgain) {
     EXPECT_NE(DecimalSeparator, '#');
   }
   EXPECT_EQ(Text(form->sEdit), L"") << "nothing is solved again";
+  // The locale's separator is typed and converts.
+  const wchar_t separator = static_cast<wchar_t>(DecodeCodePage(static_cast<unsigned char>(DecimalSeparator)));
+  TypeText(form->bEdit->Handle(), std::wstring(L"2") + separator + L"5");
+  EXPECT_EQ(form->EquationState().b, 2.5);
+}
+
+// The texts are the program's whatever the system's own code page is: run
+// with --expect-code-page=N, the test first makes sure that it is N.
+unsigned expectedCodePage = 0;
+
+TEST(CodePage, TextsShowRightWhateverTheSystemsCodePage) {
+  if (expectedCodePage != 0) {
+    ASSERT_EQ(GetACP(), expectedCodePage) << "the locale did not give the code page asked for";
+  }
+  TApplication application;
+  TTarvelin form(&application);
+  EXPECT_EQ(WindowText(form.bisLabel->Handle()),
+            L"O\u00f9 a , b , et c sont des nombres r\u00e9els donn\u00e9s et x est "
+            L"l'inconnue r\u00e9elle recherch\u00e9e .");
+  SetClipboardText(L"\u00e9\u20ac");
+  SendMessageW(form.aEdit->Handle(), EM_SETSEL, 0, -1);
+  SendMessageW(form.aEdit->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(form.aEdit->Text(), "\xE9\x80") << "read back as Windows-1252 bytes";
 }
 
 struct BoxCase {
@@ -396,3 +420,13 @@ TEST(FloatingPoint, StartUpLoadsExtendedPrecisionWithFaultsMasked) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::string option = "--expect-code-page=";
+    if (arg.rfind(option, 0) == 0) expectedCodePage = static_cast<unsigned>(std::stoul(arg.substr(option.size())));
+  }
+  return RUN_ALL_TESTS();
+}
