@@ -3,6 +3,8 @@
 // clipboard, the error box read and dismissed.
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -141,6 +143,34 @@ TEST_F(WindowTest, TextsCrossTheSystemBoundaryAsUtf16) {
   EXPECT_EQ(WindowText(form->equationLabel->Handle()), L"a x\u00b2 + b x + c = 0");
   EXPECT_EQ(WindowText(form->GroupBox1->Handle()), L"\u00c0 propos");
   EXPECT_EQ(form->equationLabel->Caption(), "a x\xb2 + b x + c = 0");
+}
+
+// What a screen reader asks the system for: the accessible name of each field.
+std::wstring AccessibleName(HWND window) {
+  IAccessible* accessible = nullptr;
+  HRESULT made = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                  __uuidof(IAccessible), reinterpret_cast<void**>(&accessible));
+  if (FAILED(made)) made = CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&accessible));
+  if (FAILED(made)) return L"(no accessible object: " + std::to_wstring(static_cast<unsigned long>(made)) + L")";
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring result = L"(no name)";
+  if (accessible->get_accName(self, &name) == S_OK && name) result = name;
+  SysFreeString(name);
+  accessible->Release();
+  return result;
+}
+
+TEST_F(WindowTest, ScreenReadersNameEachFieldAfterItsLabel) {
+  CoInitialize(nullptr);
+  EXPECT_EQ(AccessibleName(form->aEdit->Handle()), L"Valeur de a :");
+  EXPECT_EQ(AccessibleName(form->bEdit->Handle()), L"Valeur de b :");
+  EXPECT_EQ(AccessibleName(form->cEdit->Handle()), L"Valeur de c :");
+  EXPECT_EQ(AccessibleName(form->sEdit->Handle()), L"Solutions :");
+  CoUninitialize();
 }
 
 TEST_F(WindowTest, EachFieldFollowsItsOwnLabelForScreenReaders) {
