@@ -204,6 +204,58 @@ TEST(Program, SettingsBroadcastBringsBackTheLocaleSeparator) {
   EXPECT_EQ(program.CloseAndWait(), 0u);
 }
 
+// The density Wine gives every program started after it is set.
+class ScreenDensity {
+ public:
+  explicit ScreenDensity(DWORD dpi) { Set(dpi); }
+  ~ScreenDensity() { Set(96); }
+
+ private:
+  static void Set(DWORD dpi) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
+                    sizeof dpi);
+  }
+};
+
+RECT ClientRectOf(HWND child, HWND window) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST(Program, ScalesItsLayoutAndFontsAtHigherDensities) {
+  for (const int dpi : {120, 192}) {
+    SCOPED_TRACE(dpi);
+    ScreenDensity density(static_cast<DWORD>(dpi));
+    Started program(SW_SHOWNORMAL);
+    ASSERT_NE(program.Window(), nullptr);
+    auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    RECT client;
+    GetClientRect(program.Window(), &client);
+    EXPECT_EQ(client.right, scaled(408));
+    EXPECT_EQ(client.bottom, scaled(335));
+    const std::vector<HWND> fields = program.Fields();
+    ASSERT_EQ(fields.size(), 4u);
+    const int tops[] = {87, 127, 167, 231};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const RECT r = ClientRectOf(fields[i], program.Window());
+      EXPECT_EQ(r.left, scaled(104));
+      EXPECT_EQ(r.top, scaled(tops[i]));
+      EXPECT_EQ(r.right, scaled(104 + 289)) << "nothing cut off at the right";
+      EXPECT_LE(r.bottom, client.bottom);
+    }
+    // A label takes the height of its text: the font has followed the
+    // density (its handle is of no use from another process).
+    const HWND label = FindWindowExW(program.Window(), nullptr, L"Static", L"Valeur de a :");
+    ASSERT_NE(label, nullptr);
+    const RECT r = ClientRectOf(label, program.Window());
+    EXPECT_EQ(r.left, scaled(8));
+    EXPECT_GE(r.bottom - r.top, scaled(12)) << "one line of the window's font at this density";
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
