@@ -2,6 +2,7 @@
 // which ones are silent, and the text the error box shows.
 #pragma once
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -22,6 +23,42 @@ void ReportCurrentException(Reporter&& Report) {
     Report(Exception(e.what()));
   } catch (...) {
     Report(Exception(""));
+  }
+}
+
+// What an application object's HandleException does once the mouse is
+// released: OnException when it is assigned, else the error box.
+template <class Application, class Sender>
+void HandleCurrentException(Application& App, Sender* From) {
+  ReportCurrentException([&](const Exception& E) {
+    if (App.OnException) {
+      App.OnException(From, E);
+    } else {
+      App.ShowException(E);
+    }
+  });
+}
+
+// What a form does with an exception that escaped one of its handlers (call
+// it from a catch block): the application reports it, with the form as
+// Sender. A form with no application object (a tool or a test that builds a
+// bare form) says it where someone can see it. Nothing escapes: reporting
+// that fails (no memory for the box, say) can do nothing more.
+template <class Application, class Form>
+void ReportFromForm(Application* App, Form* From) noexcept {
+  try {
+    if (App) {
+      App->HandleException(From);
+      return;
+    }
+    try {
+      throw;
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "tarvelin: %s\n", e.Message.c_str());
+    } catch (...) {
+      std::fprintf(stderr, "tarvelin: unknown exception\n");
+    }
+  } catch (...) {
   }
 }
 

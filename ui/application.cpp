@@ -129,13 +129,7 @@ void TApplication::Terminate() { quit(); }
 void TApplication::HandleException(QObject* Sender) {
   // A widget that holds the mouse would keep it through the box.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  ReportCurrentException([this, Sender](const Exception& E) {
-    if (OnException) {
-      OnException(Sender, E);
-    } else {
-      ShowException(E);
-    }
-  });
+  HandleCurrentException(*this, Sender);
 }
 
 void TApplication::ShowException(const Exception& E) {

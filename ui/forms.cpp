@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <cstdio>
 
 #include "core/exceptions.h"
+#include "form/reporting.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 
@@ -102,22 +102,4 @@ void TForm::closeEvent(QCloseEvent* e) {
   if (Application && Application->MainForm == this) Application->Terminate();
 }
 
-void TForm::ReportException() noexcept {
-  try {
-    if (Application) {
-      Application->HandleException(this);
-      return;
-    }
-    // No application object (a tool or a test that builds a bare form): say
-    // it where someone can see it.
-    try {
-      throw;
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "tarvelin: %s\n", e.Message.c_str());
-    } catch (...) {
-      std::fprintf(stderr, "tarvelin: unknown exception\n");
-    }
-  } catch (...) {
-    // Reporting failed (out of memory for the box, say): nothing more can be done.
-  }
-}
+void TForm::ReportException() noexcept { ReportFromForm(Application, this); }

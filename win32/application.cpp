@@ -86,13 +86,7 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::HandleException(TObject* Sender) {
   // A window that holds the mouse would keep it through the box.
   if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-  ReportCurrentException([this, Sender](const Exception& E) {
-    if (OnException) {
-      OnException(Sender, E);
-    } else {
-      ShowException(E);
-    }
-  });
+  HandleCurrentException(*this, Sender);
 }
 
 void TApplication::ShowException(const Exception& E) {

@@ -1,12 +1,12 @@
 #include "forms.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "application.h"
 #include "controls.h"
 #include "core/exceptions.h"
 #include "form/designed_fonts.h"
+#include "form/reporting.h"
 #include "text.h"
 
 namespace {
@@ -466,22 +466,4 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
   return TWinControl::WndProc(Msg, W, L);
 }
 
-void TForm::ReportException() noexcept {
-  try {
-    if (Application) {
-      Application->HandleException(this);
-      return;
-    }
-    // No application object (a test that builds a bare form): say it where
-    // someone can see it.
-    try {
-      throw;
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "tarvelin: %s\n", e.Message.c_str());
-    } catch (...) {
-      std::fprintf(stderr, "tarvelin: unknown exception\n");
-    }
-  } catch (...) {
-    // Reporting failed (out of memory for the box, say): nothing more can be done.
-  }
-}
+void TForm::ReportException() noexcept { ReportFromForm(Application, this); }
