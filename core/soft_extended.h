@@ -1,6 +1,7 @@
 // The x87 80-bit extended format computed with integer arithmetic, for machines
-// whose long double is something else (aarch64, or a compiler where it is a plain
-// double), so that every text comes out the same as on x86-64.
+// whose long double is something else (aarch64, or 32-bit ARM where it is a plain
+// double), so that every text comes out the same as on x86-64. It builds on
+// 32-bit machines too, which have no 128-bit integers (see Wide below).
 //
 // A value is a sign, a 15-bit exponent with bias 16383 and a 64-bit significand
 // with an explicit integer bit, laid out like the x87 image: significand first,

@@ -16,8 +16,13 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # fuzzing (libFuzzer) and clang's sanitizer runtimes
   clang-14 libclang-rt-14-dev
-  # the core built for aarch64 and run under qemu
-  g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest
+  # the core built for other machines (tools/cross_core.sh): aarch64, i686 and
+  # armhf Linux run under qemu, 32-bit Windows linked only
+  qemu-user googletest
+  g++-aarch64-linux-gnu libc6-dev-arm64-cross
+  g++-i686-linux-gnu libc6-dev-i386-cross
+  g++-arm-linux-gnueabihf libc6-dev-armhf-cross
+  g++-mingw-w64-i686-posix
 )
 
 sudo=""
