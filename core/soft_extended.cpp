@@ -175,7 +175,7 @@ void SquareRoot128(Wide n, std::uint64_t& root, Wide& remainder) {
   // high half at most 1, and the divisor at least 2^32.
   const std::uint64_t divisor = 2 * s1;
   std::uint64_t u;
-  const std::uint64_t q = Divide(r1 >> 32, r1 << 32 | n.low >> 32, divisor, u);  // < 2^34
+  const std::uint64_t q = Divide(r1 >> 32, r1 << 32 | n.low >> 32, divisor, u);  // < 2^33
   // s = s1 * 2^32 + q is the root or one more, and may be 2^64 itself.
   const Wide s = Wide{0, s1 << 32} + Wide{0, q};
   // r = u * 2^32 + the lowest 32 bits - q^2, negative when s is one too many:
