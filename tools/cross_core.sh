@@ -7,7 +7,8 @@
 #   aarch64-linux-gnu     64-bit ARM: long double is the 128-bit format, so the
 #                         software type, on 128-bit integers; under qemu-aarch64
 #   i686-linux-gnu        32-bit x86: x87 long double, no 128-bit integers;
-#                         under qemu-i386
+#                         under qemu-i386, the suite on a processor without
+#                         SSE (a Pentium II), as Debian's i386 baseline allows
 #   arm-linux-gnueabihf   32-bit ARM: long double is a double, so the software
 #                         type, on its portable wide arithmetic; under qemu-arm
 #   i686-w64-mingw32      32-bit Windows: the core and a program on it, linked
@@ -36,15 +37,17 @@ fi
 triple=$1
 out=${2:-build-cross}
 
-# Per triple: its packages, its emulator, and the machine field of its
-# executables (ELF e_machine, or the PE header's Machine for Windows).
+# Per triple: its packages, its emulator, the processor the emulator shows the
+# suite (its default when empty), and the machine field of its executables
+# (ELF e_machine, or the PE header's Machine for Windows).
+test_cpu=""
 case "$triple" in
   aarch64-linux-gnu)
     packages=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest)
     qemu=qemu-aarch64 machine=183 ;;
   i686-linux-gnu)
     packages=(g++-i686-linux-gnu libc6-dev-i386-cross qemu-user googletest)
-    qemu=qemu-i386 machine=3 ;;
+    qemu=qemu-i386 machine=3 test_cpu=pentium2 ;;
   arm-linux-gnueabihf)
     packages=(g++-arm-linux-gnueabihf libc6-dev-armhf-cross qemu-user googletest)
     qemu=qemu-arm machine=40 ;;
@@ -124,8 +127,10 @@ if [ "$got" != "$machine" ]; then
   exit 1
 fi
 
-echo "== the core's tests on $triple, under $qemu"
+echo "== the core's tests on $triple, under $qemu${test_cpu:+ as a $test_cpu}"
+if [ -n "$test_cpu" ]; then export QEMU_CPU=$test_cpu; fi
 ctest --test-dir "$out/$triple" -L core --output-on-failure -j2
+unset QEMU_CPU  # the corpus program may use SSE2 (tests/core/CMakeLists.txt)
 
 echo "== the x86-64 builds: x87 long double, the software type, its portable wide arithmetic"
 cmake -S . -B "$out/x86-64" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=OFF >/dev/null
