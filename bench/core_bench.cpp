@@ -149,9 +149,8 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("extended_arithmetic",
                               TARVELIN_EXTENDED_IS_SOFT ? "software (SoftExtended)"
                                                         : "x87 hardware (long double)");
-  benchmark::AddCustomContext("wide_arithmetic", TARVELIN_WIDE_IS_INT128
-                                                     ? "128-bit integers"
-                                                     : "portable (32-bit pieces)");
+  benchmark::AddCustomContext(
+      "wide_arithmetic", TARVELIN_WIDE_IS_INT128 ? "128-bit integers" : "portable (32-bit pieces)");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

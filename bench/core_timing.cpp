@@ -52,9 +52,8 @@ int main(int argc, char** argv) {
   const double ours = MedianNanoseconds(
       edits, [&](int i) { return bench::OneEdit(e, texts[i % bench::kTextCount]); });
   double a = 0;
-  const double library = MedianNanoseconds(edits, [&](int i) {
-    return bench::CLibraryOneEdit(a, 3, 4, texts[i % bench::kTextCount]);
-  });
+  const double library = MedianNanoseconds(
+      edits, [&](int i) { return bench::CLibraryOneEdit(a, 3, 4, texts[i % bench::kTextCount]); });
 
   std::printf("extended arithmetic: %s; wide arithmetic: %s\n",
               TARVELIN_EXTENDED_IS_SOFT ? "software" : "x87 long double",

@@ -275,15 +275,13 @@ SoftExtended SquareRoot(SoftExtended x) {
   if (p.kind == Kind::kInfinity) return x;
   // p.significand * 2^e with e = field - bias - 63; make the exponent even.
   const int e = p.field - kBias;
-  const Wide n = (e & 1) != 0 ? Wide{p.significand, 0}
-                              : Wide{p.significand >> 1, p.significand << 63};
+  const Wide n =
+      (e & 1) != 0 ? Wide{p.significand, 0} : Wide{p.significand >> 1, p.significand << 63};
   std::uint64_t root;
   Wide remainder;
   SquareRoot128(n, root, remainder);
   // The remainder against root + 1/4 tells above or below the half; never a tie.
-  const std::uint64_t tail = remainder == Wide{0, 0}   ? 0
-                             : Wide{0, root} < remainder ? kTop | 1
-                                                         : 1;
+  const std::uint64_t tail = remainder == Wide{0, 0} ? 0 : Wide{0, root} < remainder ? kTop | 1 : 1;
   return RoundAndPack(false, (e >> 1) + kBias, root, tail);
 }
 

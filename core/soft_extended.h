@@ -103,7 +103,9 @@ struct Wide {
   std::uint64_t low;
 };
 
-constexpr bool operator==(Wide x, Wide y) { return x.high == y.high && x.low == y.low; }
+constexpr bool operator==(Wide x, Wide y) {
+  return x.high == y.high && x.low == y.low;
+}
 constexpr bool operator<(Wide x, Wide y) {
   return x.high < y.high || (x.high == y.high && x.low < y.low);
 }

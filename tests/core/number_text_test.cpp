@@ -38,7 +38,8 @@ const ParseCase kValidTexts[] = {
     {"UnderflowToZero", "1e-4999", EXTENDED(0.0L)},
     // Thirty decimals: the accumulator rounds once it passes 2^64, and the final
     // division rounds again, landing one unit below 1.
-    {"RoundedWhileAccumulating", "1.000000000000000000000000000000", EXTENDED(0xf.fffffffffffffffp-4L)},
+    {"RoundedWhileAccumulating", "1.000000000000000000000000000000",
+     EXTENDED(0xf.fffffffffffffffp-4L)},
 };
 
 // What GoogleTest shows of a case, in listings and failures: readable, and short.

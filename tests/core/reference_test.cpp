@@ -111,7 +111,9 @@ ReferenceExtended LibraryExtended(const std::string& text) {
 // other machines only; the reference is integer arithmetic, the same code there.
 constexpr bool kLibraryRoundsToExtended = false;
 
-[[noreturn]] ReferenceExtended LibraryExtended(const std::string&) { std::abort(); }
+[[noreturn]] ReferenceExtended LibraryExtended(const std::string&) {
+  std::abort();
+}
 
 #endif
 std::string OptionalBits(const std::optional<double>& x) {
@@ -274,7 +276,7 @@ TEST(ReferenceStrToFloat, WorkedExamples) {
       {"1.000000000000000000000000000000", '.', EXACT(0xf.fffffffffffffffp-4L)},
       {"1,5", ',', EXACT(1.5L)},
       {"-,", ',', EXACT(-0.0L)},
-      {"0.1", '.', EXACT(0x1.999999999999999ap-4L)},  // 1 / 10, one rounding
+      {"0.1", '.', EXACT(0x1.999999999999999ap-4L)},                   // 1 / 10, one rounding
       {"123456789012345678.9", '.', EXACT(0xd.b4da5d31879a773p+53L)},  // 1234567890123456789 / 10
       {"", '.', std::nullopt},
       {"   ", '.', std::nullopt},

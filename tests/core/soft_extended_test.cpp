@@ -169,10 +169,10 @@ TEST(WideArithmetic, WorkedProductsAndQuotients) {
     Wide product;
   } products[] = {
       {0, kAll, {0, 0}},
-      {kAll, kAll, {kAll - 1, 1}},                    // (2^64 - 1)^2
+      {kAll, kAll, {kAll - 1, 1}},  // (2^64 - 1)^2
       {std::uint64_t{1} << 32, std::uint64_t{1} << 32, {1, 0}},
       {0xFFFFFFFF, 0xFFFFFFFF, {0, 0xFFFFFFFE00000001}},
-      {0x100000001, 0xFFFFFFFF, {0, 0xFFFFFFFFFFFFFFFF}},  // no carry out of the middle
+      {0x100000001, 0xFFFFFFFF, {0, 0xFFFFFFFFFFFFFFFF}},   // no carry out of the middle
       {0x1FFFFFFFF, 0x1FFFFFFFF, {3, 0xFFFFFFFC00000001}},  // carries from both middles
       {0x123456789ABCDEF0, 0x0FEDCBA987654321, {0x0121FA00AD77D742, 0x2236D88FE5618CF0}},
   };
@@ -188,15 +188,19 @@ TEST(WideArithmetic, WorkedProductsAndQuotients) {
     std::uint64_t d, quotient, remainder;
   } quotients[] = {
       {{0, 7}, 2, 3, 1},
-      {{kAll - 1, 1}, kAll, kAll, 0},                 // (2^64 - 1)^2 / (2^64 - 1)
-      {{kAll - 1, kAll}, kAll, kAll, kAll - 1},       // the largest quotient and remainder
+      {{kAll - 1, 1}, kAll, kAll, 0},            // (2^64 - 1)^2 / (2^64 - 1)
+      {{kAll - 1, kAll}, kAll, kAll, kAll - 1},  // the largest quotient and remainder
       {{0, kAll}, 1, kAll, 0},
-      {{1, 0}, 3, 0x5555555555555555, 1},             // a divisor of one 32-bit digit
+      {{1, 0}, 3, 0x5555555555555555, 1},  // a divisor of one 32-bit digit
       {{0xFFFFFFFF, 0}, 0x100000000, 0xFFFFFFFF00000000, 0},
       // Digit estimates two too large: in the second digit, then in the first.
-      {{0x2B28FEF02B9C014E, 0x3A1890C78092B4D4}, 0x97DAE38CFFFFFFFF, 0x48C29983EB9854CD,
+      {{0x2B28FEF02B9C014E, 0x3A1890C78092B4D4},
+       0x97DAE38CFFFFFFFF,
+       0x48C29983EB9854CD,
        0x8B30AE626C2B09A1},
-      {{0xC4EF7FEAFFFFFF36, 0xBAB9F87FF5059285}, 0xC4EF7FEAFFFFFFFF, 0xFFFFFFFFFFFFFEFB,
+      {{0xC4EF7FEAFFFFFF36, 0xBAB9F87FF5059285},
+       0xC4EF7FEAFFFFFFFF,
+       0xFFFFFFFFFFFFFEFB,
        0x82E76316F5059180},
   };
   for (const auto& c : quotients) {
