@@ -8,19 +8,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/edit_work.h"
 #include "core/coefficient_entry.h"
 #include "core/equation.h"
 #include "core/number_text.h"
+#include "core/soft_extended.h"
 
 namespace {
 
-// Typical texts of a coefficient field while someone types.
-const char* const kTexts[] = {"-12.5", "3", "4.75", "-0.001", "1234.5678", "2e3", "-7", "0.3333"};
-constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
+using bench::CFormat;
+using bench::CLibraryOneEdit;
+using bench::kTextCount;
+using bench::kTexts;
+using bench::OneEdit;
 
 void OurEdit(benchmark::State& state) {
   Equation e;
@@ -30,39 +35,12 @@ void OurEdit(benchmark::State& state) {
   for (int i = 0; i < kTextCount; ++i) texts[i] = kTexts[i];
   int i = 0;
   for (auto _ : state) {
-    StoreCoefficient(e.a, texts[i]);
-    std::string solutions = e.Solve(e.a, e.b, e.c);
+    std::string solutions = OneEdit(e, texts[i]);
     benchmark::DoNotOptimize(solutions);
     i = (i + 1) % kTextCount;
   }
 }
 BENCHMARK(OurEdit);
-
-std::string CFormat(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", x);
-  return text;
-}
-
-// The same steps with the C library: strtold for the text, the same extended
-// arithmetic, snprintf for the roots.
-std::string CSolve(double a, double b, double c) {
-  const long double minusB = -static_cast<long double>(b);
-  if (a != 0) {
-    const double discriminant =
-        static_cast<double>(static_cast<long double>(b) * b - (4 * static_cast<long double>(a)) * c);
-    if (discriminant == 0) return CFormat(static_cast<double>(minusB / (2 * static_cast<long double>(a))));
-    if (discriminant > 0) {
-      const long double r = std::sqrt(static_cast<long double>(discriminant));
-      const double x1 = static_cast<double>((r + minusB) / (2 * static_cast<long double>(a)));
-      const double x2 = static_cast<double>((minusB - r) / (2 * static_cast<long double>(a)));
-      return CFormat(x1) + " et " + CFormat(x2);
-    }
-    return "Pas de Solutions r\xE9" "elles";
-  }
-  if (b != 0) return CFormat(static_cast<double>(-static_cast<long double>(c) / b));
-  return c == 0 ? "Tous les r\xE9" "els sont des solutions" : "Pas de Solutions !";
-}
 
 void CLibraryEdit(benchmark::State& state) {
   double a = 0;
@@ -71,12 +49,7 @@ void CLibraryEdit(benchmark::State& state) {
   for (int i = 0; i < kTextCount; ++i) texts[i] = kTexts[i];
   int i = 0;
   for (auto _ : state) {
-    char* end;
-    const long double value = std::strtold(texts[i].c_str(), &end);
-    if (end != texts[i].c_str() && *end == '\0' && std::isfinite(static_cast<double>(value))) {
-      a = static_cast<double>(value);
-    }
-    std::string solutions = CSolve(a, b, c);
+    std::string solutions = CLibraryOneEdit(a, b, c, texts[i]);
     benchmark::DoNotOptimize(solutions);
     i = (i + 1) % kTextCount;
   }
@@ -115,12 +88,69 @@ void CLibraryFormat(benchmark::State& state) {
 }
 BENCHMARK(CLibraryFormat);
 
+// The software type's two wide operations, a 64 x 64 -> 128-bit product and a
+// 128 / 64-bit quotient, as this build does them (128-bit integers or the
+// portable code) and in their portable form, on operands that change at every
+// iteration.
+struct WideOperands {
+  std::uint64_t a[256], b[256], high[256];
+  WideOperands() {
+    std::uint64_t state = 0x5EED;
+    auto next = [&state] {  // splitmix64
+      std::uint64_t z = (state += 0x9E3779B97F4A7C15);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+      return z ^ (z >> 31);
+    };
+    for (int i = 0; i < 256; ++i) {
+      a[i] = next();
+      b[i] = next() | std::uint64_t{1} << 63;  // a divisor as the type's are: top bit set
+      high[i] = next() % b[i];
+    }
+  }
+};
+const WideOperands kWide;
+
+template <bool kPortable>
+void WideMultiply(benchmark::State& state) {
+  unsigned i = 0;
+  for (auto _ : state) {
+    const soft_extended_detail::Wide p =
+        kPortable ? soft_extended_detail::PortableMultiply(kWide.a[i & 255], kWide.b[i & 255])
+                  : soft_extended_detail::Multiply(kWide.a[i & 255], kWide.b[i & 255]);
+    benchmark::DoNotOptimize(p);
+    ++i;
+  }
+}
+BENCHMARK(WideMultiply<false>)->Name("WideMultiply/this_build");
+BENCHMARK(WideMultiply<true>)->Name("WideMultiply/portable");
+
+template <bool kPortable>
+void WideDivide(benchmark::State& state) {
+  unsigned i = 0;
+  for (auto _ : state) {
+    std::uint64_t remainder;
+    const std::uint64_t q =
+        kPortable ? soft_extended_detail::PortableDivide(kWide.high[i & 255], kWide.a[i & 255],
+                                                         kWide.b[i & 255], remainder)
+                  : soft_extended_detail::Divide(kWide.high[i & 255], kWide.a[i & 255],
+                                                 kWide.b[i & 255], remainder);
+    benchmark::DoNotOptimize(q);
+    benchmark::DoNotOptimize(remainder);
+    ++i;
+  }
+}
+BENCHMARK(WideDivide<false>)->Name("WideDivide/this_build");
+BENCHMARK(WideDivide<true>)->Name("WideDivide/portable");
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::AddCustomContext("extended_arithmetic",
                               TARVELIN_EXTENDED_IS_SOFT ? "software (SoftExtended)"
                                                         : "x87 hardware (long double)");
+  benchmark::AddCustomContext(
+      "wide_arithmetic", TARVELIN_WIDE_IS_INT128 ? "128-bit integers" : "portable (32-bit pieces)");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -38,14 +38,18 @@ constexpr int kExponentDigitBound = 500;
 // (through fnstenv/fldenv) only when the conversion raised a flag that the
 // caller had not raised already. Once any inexact operation has run, the flag
 // is sticky, so that rewrite is rare. The SSE control and status register is
-// kept as well, in case the compiler ever uses it here.
+// kept as well, in case the compiler ever uses it here; a 32-bit x86 build for
+// processors without SSE (Debian's i386 baseline) has no such register, and
+// reading it there would stop the program on an invalid instruction.
 class DefaultFloatingPointScope {
  public:
   DefaultFloatingPointScope() {
 #if defined(__x86_64__) || defined(__i386__)
     __asm__ volatile("fnstcw %0" : "=m"(control_));
     __asm__ volatile("fnstsw %0" : "=am"(status_));
+#if defined(__SSE__)
     __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_));
+#endif
     if (control_ != kDefaultControl) __asm__ volatile("fldcw %0" : : "m"(kDefaultControl));
 #else
     std::fegetenv(&saved_);
@@ -66,9 +70,11 @@ class DefaultFloatingPointScope {
       __asm__ volatile("fldenv %0" : : "m"(image));
     }
     if (control_ != kDefaultControl) __asm__ volatile("fldcw %0" : : "m"(control_));
+#if defined(__SSE__)
     std::uint32_t mxcsr;
     __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
     if (mxcsr != mxcsr_) __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_));
+#endif
 #else
     std::fesetenv(&saved_);
 #endif
@@ -85,7 +91,9 @@ class DefaultFloatingPointScope {
   static constexpr std::uint16_t kSummary = 0x0080;  // error summary, set with an unmasked flag
   std::uint16_t control_;
   std::uint16_t status_;
+#if defined(__SSE__)
   std::uint32_t mxcsr_;
+#endif
 #else
   std::fenv_t saved_;
 #endif

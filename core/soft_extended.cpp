@@ -67,16 +67,9 @@ SoftExtended RoundOutOfRange(bool negative, int field, std::uint64_t significand
   // Below the normal range the quantum stays 2^-16445: shift the significand
   // right until its exponent is that of field 1, keeping what falls out as
   // sticky, then round once.
-  const int shift = 1 - field;
-  Uint128 v = static_cast<Uint128>(significand) << 64 | tail;
-  if (shift >= 128) {
-    v = 1;
-  } else {
-    const bool lost = (v & ((static_cast<Uint128>(1) << shift) - 1)) != 0;
-    v = v >> shift | static_cast<Uint128>(lost);
-  }
-  std::uint64_t high = static_cast<std::uint64_t>(v >> 64);
-  const std::uint64_t low = static_cast<std::uint64_t>(v);
+  const Wide v = ShiftRightSticky(Wide{significand, tail}, 1 - field);
+  std::uint64_t high = v.high;
+  const std::uint64_t low = v.low;
   if (low > kTop || (low == kTop && (high & 1) != 0)) ++high;
   // A carry into the top bit makes the smallest normal value, field 1.
   const int packed = (high >> 63) != 0 ? 1 : 0;
@@ -153,9 +146,9 @@ std::uint64_t SquareRoot64(std::uint64_t n) {
       std::uint64_t r = 0;
       for (int bit = 32; bit >= 0; --bit) {  // the smallest r with r * r >= top
         const std::uint64_t candidate = r | std::uint64_t{1} << bit;
-        const Uint128 square = static_cast<Uint128>(candidate) * candidate;
-        const Uint128 limit = top == 0 ? static_cast<Uint128>(1) << 64 : top;
-        if (square <= limit) r = candidate;
+        const Wide square = PortableMultiply(candidate, candidate);
+        const Wide limit = top == 0 ? Wide{1, 0} : Wide{0, top};
+        if (!(limit < square)) r = candidate;
       }
       g.value[i] = r + 1;
     }
@@ -175,24 +168,29 @@ std::uint64_t SquareRoot64(std::uint64_t n) {
 // The square root of n in [2^126, 2^128), rounded down, and what is left:
 // n = root^2 + remainder, 0 <= remainder <= 2 root. One step of the
 // divide-and-conquer square root on two 64-bit halves.
-void SquareRoot128(Uint128 n, std::uint64_t& root, Uint128& remainder) {
-  const std::uint64_t high = static_cast<std::uint64_t>(n >> 64);
-  const std::uint64_t low = static_cast<std::uint64_t>(n);
-  const std::uint64_t s1 = SquareRoot64(high);
-  const std::uint64_t r1 = high - s1 * s1;  // at most 2 * s1 < 2^33
-  const Uint128 numerator = static_cast<Uint128>(r1) << 32 | (low >> 32);
+void SquareRoot128(Wide n, std::uint64_t& root, Wide& remainder) {
+  const std::uint64_t s1 = SquareRoot64(n.high);
+  const std::uint64_t r1 = n.high - s1 * s1;  // at most 2 * s1 < 2^33
+  // (r1 * 2^32 + the next 32 bits) / (2 s1): the numerator is below 2^65, its
+  // high half at most 1, and the divisor at least 2^32.
   const std::uint64_t divisor = 2 * s1;
-  const Uint128 q = numerator / divisor;
-  const Uint128 u = numerator % divisor;
-  Uint128 s = (static_cast<Uint128>(s1) << 32) + q;
-  __extension__ typedef __int128 Int128;
-  Int128 r = static_cast<Int128>(u << 32 | (low & 0xFFFFFFFF)) - static_cast<Int128>(q * q);
-  if (r < 0) {
-    r += static_cast<Int128>(2 * s - 1);
-    s -= 1;
+  std::uint64_t u;
+  const std::uint64_t q = Divide(r1 >> 32, r1 << 32 | n.low >> 32, divisor, u);  // < 2^33
+  // s = s1 * 2^32 + q is the root or one more, and may be 2^64 itself.
+  const Wide s = Wide{0, s1 << 32} + Wide{0, q};
+  // r = u * 2^32 + the lowest 32 bits - q^2, negative when s is one too many:
+  // then r + 2 s - 1 is the remainder of s - 1. Both lie within 128 bits, so
+  // wrapping arithmetic gives them exactly.
+  const Wide a{u >> 32, u << 32 | (n.low & 0xFFFFFFFF)};
+  const Wide qq = Multiply(q, q);
+  if (a < qq) {
+    const Wide twice{s.high << 1 | s.low >> 63, s.low << 1};
+    remainder = a - qq + twice - Wide{0, 1};
+    root = (s - Wide{0, 1}).low;
+  } else {
+    remainder = a - qq;
+    root = s.low;
   }
-  root = static_cast<std::uint64_t>(s);
-  remainder = static_cast<Uint128>(r);
 }
 
 }  // namespace
@@ -277,12 +275,13 @@ SoftExtended SquareRoot(SoftExtended x) {
   if (p.kind == Kind::kInfinity) return x;
   // p.significand * 2^e with e = field - bias - 63; make the exponent even.
   const int e = p.field - kBias;
-  const Uint128 n = static_cast<Uint128>(p.significand) << ((e & 1) != 0 ? 64 : 63);
+  const Wide n =
+      (e & 1) != 0 ? Wide{p.significand, 0} : Wide{p.significand >> 1, p.significand << 63};
   std::uint64_t root;
-  Uint128 remainder;
+  Wide remainder;
   SquareRoot128(n, root, remainder);
   // The remainder against root + 1/4 tells above or below the half; never a tie.
-  const std::uint64_t tail = remainder == 0 ? 0 : remainder > root ? kTop | 1 : 1;
+  const std::uint64_t tail = remainder == Wide{0, 0} ? 0 : Wide{0, root} < remainder ? kTop | 1 : 1;
   return RoundAndPack(false, (e >> 1) + kBias, root, tail);
 }
 

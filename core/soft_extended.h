@@ -1,6 +1,7 @@
 // The x87 80-bit extended format computed with integer arithmetic, for machines
-// whose long double is something else (aarch64, or a compiler where it is a plain
-// double), so that every text comes out the same as on x86-64.
+// whose long double is something else (aarch64, or 32-bit ARM where it is a plain
+// double), so that every text comes out the same as on x86-64. It builds on
+// 32-bit machines too, which have no 128-bit integers (see Wide below).
 //
 // A value is a sign, a 15-bit exponent with bias 16383 and a 64-bit significand
 // with an explicit integer bit, laid out like the x87 image: significand first,
@@ -87,7 +88,127 @@ std::uint64_t ToUnsigned64(SoftExtended x);
 
 namespace soft_extended_detail {
 
-__extension__ typedef unsigned __int128 Uint128;
+// ---------------------------------------------------------------------------
+// 128-bit unsigned arithmetic on two 64-bit halves.
+//
+// Only a 64 x 64 -> 128-bit product and a 128 / 64-bit quotient need more than
+// the halves themselves. Where the compiler has 128-bit integers (64-bit
+// targets) they do both; 32-bit compilers have none, and there the portable
+// versions below work on 32-bit pieces, with the same results. Building with
+// TARVELIN_PORTABLE_WIDE makes a 64-bit build use the portable versions too, so
+// that they are checked at native speed.
+
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+constexpr bool operator==(Wide x, Wide y) {
+  return x.high == y.high && x.low == y.low;
+}
+constexpr bool operator<(Wide x, Wide y) {
+  return x.high < y.high || (x.high == y.high && x.low < y.low);
+}
+constexpr Wide operator+(Wide x, Wide y) {
+  const std::uint64_t low = x.low + y.low;
+  return {x.high + y.high + (low < x.low ? 1 : 0), low};
+}
+constexpr Wide operator-(Wide x, Wide y) {
+  return {x.high - y.high - (x.low < y.low ? 1 : 0), x.low - y.low};
+}
+
+// x shifted right by count >= 1 bits; the lowest bit of the result is set when
+// any bit shifted out was.
+constexpr Wide ShiftRightSticky(Wide x, int count) {
+  if (count >= 128) return {0, (x.high | x.low) != 0 ? 1u : 0u};
+  if (count >= 64) {
+    const int n = count - 64;
+    const std::uint64_t lost = n == 0 ? x.low : x.low | (x.high << (64 - n));
+    return {0, (x.high >> n) | (lost != 0 ? 1 : 0)};
+  }
+  const std::uint64_t lost = x.low << (64 - count);
+  return {x.high >> count, (x.low >> count | x.high << (64 - count)) | (lost != 0 ? 1 : 0)};
+}
+
+// a * b from four 32 x 32 -> 64-bit products.
+constexpr Wide PortableMultiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow32 = 0xFFFFFFFF;
+  const std::uint64_t a0 = a & kLow32, a1 = a >> 32;
+  const std::uint64_t b0 = b & kLow32, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);  // < 3 * 2^32
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), middle << 32 | (p00 & kLow32)};
+}
+
+// (high * 2^64 + low) / d and its remainder, for high < d, so that the
+// quotient fits 64 bits: long division by 32-bit digits after shifting d up to
+// its top bit, each digit estimated from the top digits and corrected at most
+// twice (Knuth's algorithm D, in the form of Hacker's Delight's divlu).
+constexpr std::uint64_t PortableDivide(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                                       std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  const int shift = std::countl_zero(d);
+  d <<= shift;
+  const std::uint64_t dHigh = d >> 32, dLow = d & (kBase - 1);
+  const std::uint64_t n32 = shift == 0 ? high : high << shift | low >> (64 - shift);
+  const std::uint64_t n10 = low << shift;
+  const std::uint64_t n1 = n10 >> 32, n0 = n10 & (kBase - 1);
+
+  std::uint64_t q1 = n32 / dHigh;
+  std::uint64_t rest = n32 - q1 * dHigh;
+  while (q1 >= kBase || q1 * dLow > (rest << 32 | n1)) {
+    --q1;
+    rest += dHigh;
+    if (rest >= kBase) break;
+  }
+  const std::uint64_t n21 = (n32 << 32 | n1) - q1 * d;  // the partial remainder, < d
+
+  std::uint64_t q0 = n21 / dHigh;
+  rest = n21 - q0 * dHigh;
+  while (q0 >= kBase || q0 * dLow > (rest << 32 | n0)) {
+    --q0;
+    rest += dHigh;
+    if (rest >= kBase) break;
+  }
+  remainder = ((n21 << 32 | n0) - q0 * d) >> shift;
+  return q1 << 32 | q0;
+}
+
+#if defined(__SIZEOF_INT128__) && !TARVELIN_PORTABLE_WIDE
+#define TARVELIN_WIDE_IS_INT128 1
+#else
+#define TARVELIN_WIDE_IS_INT128 0
+#endif
+
+inline Wide Multiply(std::uint64_t a, std::uint64_t b) {
+#if TARVELIN_WIDE_IS_INT128
+  __extension__ typedef unsigned __int128 Uint128;
+  const Uint128 product = static_cast<Uint128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return PortableMultiply(a, b);
+#endif
+}
+
+// (high * 2^64 + low) / d and its remainder; high < d.
+inline std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                            std::uint64_t& remainder) {
+#if TARVELIN_WIDE_IS_INT128 && defined(__x86_64__)
+  // high < d, so the quotient fits 64 bits: one divide instruction.
+  std::uint64_t quotient;
+  __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
+  return quotient;
+#elif TARVELIN_WIDE_IS_INT128
+  __extension__ typedef unsigned __int128 Uint128;
+  const Uint128 n = static_cast<Uint128>(high) << 64 | low;
+  remainder = static_cast<std::uint64_t>(n % d);
+  return static_cast<std::uint64_t>(n / d);
+#else
+  return PortableDivide(high, low, d, remainder);
+#endif
+}
+
+// ---------------------------------------------------------------------------
 
 constexpr int kBias = 16383;
 constexpr int kMaxField = 0x7FFE;  // of a finite value
@@ -147,10 +268,10 @@ namespace soft_extended_detail {
 
 inline SoftExtended MultiplyParts(bool negative, int fx, std::uint64_t sx, int fy,
                                   std::uint64_t sy) {
-  const Uint128 product = static_cast<Uint128>(sx) * sy;
+  const Wide product = Multiply(sx, sy);
   int field = fx + fy - kBias;
-  std::uint64_t high = static_cast<std::uint64_t>(product >> 64);
-  std::uint64_t low = static_cast<std::uint64_t>(product);
+  std::uint64_t high = product.high;
+  std::uint64_t low = product.low;
   if ((high >> 63) != 0) {
     ++field;
   } else {
@@ -166,23 +287,18 @@ inline SoftExtended AddParts(bool nx, int fx, std::uint64_t sx, bool ny, int fy,
   const int distance = fx - fy;
   // Both significands one bit below the top of 128 bits, leaving room for a
   // carry; what the shift pushes out of y is kept as a sticky lowest bit.
-  const Uint128 a = static_cast<Uint128>(sx) << 63;
-  Uint128 b = static_cast<Uint128>(sy) << 63;
-  if (distance >= 128) {
-    b = 1;
-  } else if (distance > 0) {
-    const bool lost = (b & ((static_cast<Uint128>(1) << distance) - 1)) != 0;
-    b = (b >> distance) | static_cast<Uint128>(lost);
-  }
-  Uint128 r;
+  const Wide a{sx >> 1, sx << 63};
+  Wide b{sy >> 1, sy << 63};
+  if (distance > 0) b = ShiftRightSticky(b, distance);
+  Wide r;
   if (nx == ny) {
     r = a + b;
   } else {
     r = a - b;
-    if (r == 0) return SoftExtended();  // an exact zero is +0 when rounding to nearest
+    if (r == Wide{0, 0}) return SoftExtended();  // an exact zero is +0 when rounding to nearest
   }
-  std::uint64_t high = static_cast<std::uint64_t>(r >> 64);
-  std::uint64_t low = static_cast<std::uint64_t>(r);
+  std::uint64_t high = r.high;
+  std::uint64_t low = r.low;
   int shift;
   if (high != 0) {
     shift = LeadingZeros(high);
@@ -212,15 +328,8 @@ inline SoftExtended DivideParts(bool negative, int fx, std::uint64_t a, int fy,
     low = 0;
     --field;
   }
-  std::uint64_t quotient, remainder;
-#if defined(__x86_64__)
-  // high < d, so the quotient fits 64 bits: one divide instruction.
-  __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
-#else
-  const Uint128 n = static_cast<Uint128>(high) << 64 | low;
-  quotient = static_cast<std::uint64_t>(n / d);
-  remainder = static_cast<std::uint64_t>(n % d);
-#endif
+  std::uint64_t remainder;
+  const std::uint64_t quotient = Divide(high, low, d, remainder);
   // remainder / d as a tail: exactly half, above or below it, or nothing.
   std::uint64_t tail = 0;
   if (remainder != 0) {
@@ -275,10 +384,11 @@ inline bool operator==(SoftExtended x, SoftExtended y) {
 
 inline bool operator<(SoftExtended x, SoftExtended y) {
   if (IsNaN(x) || IsNaN(y)) return false;
-  using soft_extended_detail::Uint128;
-  const Uint128 mx = static_cast<Uint128>(x.ExponentField()) << 64 | x.Significand();
-  const Uint128 my = static_cast<Uint128>(y.ExponentField()) << 64 | y.Significand();
-  if (x.SignBit() != y.SignBit()) return x.SignBit() && (mx != 0 || my != 0);
+  using soft_extended_detail::Wide;
+  // The magnitudes in the order of their exponent fields, then significands.
+  const Wide mx{static_cast<std::uint64_t>(x.ExponentField()), x.Significand()};
+  const Wide my{static_cast<std::uint64_t>(y.ExponentField()), y.Significand()};
+  if (x.SignBit() != y.SignBit()) return x.SignBit() && !(mx == Wide{0, 0} && my == Wide{0, 0});
   return x.SignBit() ? my < mx : mx < my;
 }
 

@@ -16,13 +16,18 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # fuzzing (libFuzzer) and clang's sanitizer runtimes
   clang-14 libclang-rt-14-dev
-  # the core built for aarch64 and run under qemu
-  g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest
+  # the core built for other machines (tools/cross_core.sh): aarch64, i686 and
+  # armhf Linux run under qemu, 32-bit Windows linked only
+  qemu-user googletest
+  g++-aarch64-linux-gnu libc6-dev-arm64-cross
+  g++-i686-linux-gnu libc6-dev-i386-cross
+  g++-arm-linux-gnueabihf libc6-dev-armhf-cross
   # the Windows builds (MinGW-w64; the posix variants have std::thread) and
   # their tests under Wine. Only the 64-bit Wine: wine32 cannot run here and
   # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
-  # from the googletest sources above.
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  # from the googletest sources above; the layout loader is generated with
+  # Python; the installer is made by NSIS.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 python3 nsis
 )
 
 sudo=""

@@ -3,8 +3,9 @@
 // FloatToStrF writes for each double, the text and members Solve gives for each
 // equation, and the bits of seeded random extended operations. Builds on any
 // machine; two builds whose outputs differ in one byte do not compute alike.
-// tools/cross_aarch64.sh compares the x86-64 builds (hardware and software
-// type) with the aarch64 build run under qemu.
+// tools/cross_core.sh compares the x86-64 builds (hardware, software type, and
+// the software type on its portable wide arithmetic) with each cross build run
+// under qemu.
 //
 // The inputs come from a fixed-seed generator of its own (splitmix64), not from
 // <random>'s distributions, so that every standard library draws the same ones.

@@ -35,6 +35,11 @@ const SolveCase kSolveCases[] = {
     {"NegativeZeroCoefficientsCountAsZero", -0.0, -0.0, -0.0, "Tous les r\xE9" "els sont des solutions"},
 };
 
+// What GoogleTest shows of a case, in listings and failures: readable, and short.
+void PrintTo(const SolveCase& c, std::ostream* out) {
+  *out << "a " << c.a << ", b " << c.b << ", c " << c.c << " -> " << Printable(c.text);
+}
+
 class Solver : public testing::TestWithParam<SolveCase> {};
 
 TEST_P(Solver, WritesTheCasesText) {
@@ -106,13 +111,13 @@ TEST(Solve, OverflowingStoreThrowsAndKeepsOldValue) {
 }
 
 TEST(StoreDouble, RoundsOnceAndFaultsOnlyBeyondTheRange) {
-  EXPECT_EQ(StoreDouble(ExtendedOf(0x1.fffffffffffff7fep+1023L)),
-            0x1.fffffffffffffp+1023);                                        // below the cut
-  EXPECT_THROW(StoreDouble(ExtendedOf(0x1.fffffffffffff8p+1023L)), EOverflow);  // 2^1024 - 2^970
-  EXPECT_THROW(StoreDouble(ExtendedOf(-0x1.2p+1330L)), EOverflow);              // about -2.6e400
-  EXPECT_EQ(StoreDouble(ExtendedOf(0x1p-1074L)), 0x1p-1074);  // subnormal, no fault
-  EXPECT_EQ(StoreDouble(ExtendedOf(0x1p-1075L)), 0.0);        // a tie rounds to the even zero
-  EXPECT_TRUE(std::signbit(StoreDouble(ExtendedOf(-0x1.2p-1330L))));  // about -4.8e-401
+  EXPECT_EQ(StoreDouble(EXTENDED(0x1.fffffffffffff7fep+1023L)),
+            0x1.fffffffffffffp+1023);                                         // below the cut
+  EXPECT_THROW(StoreDouble(EXTENDED(0x1.fffffffffffff8p+1023L)), EOverflow);  // 2^1024 - 2^970
+  EXPECT_THROW(StoreDouble(EXTENDED(-0x1.2p+1330L)), EOverflow);              // about -2.6e400
+  EXPECT_EQ(StoreDouble(EXTENDED(0x1p-1074L)), 0x1p-1074);                    // subnormal, no fault
+  EXPECT_EQ(StoreDouble(EXTENDED(0x1p-1075L)), 0.0);                // a tie rounds to the even zero
+  EXPECT_TRUE(std::signbit(StoreDouble(EXTENDED(-0x1.2p-1330L))));  // about -4.8e-401
 }
 
 }  // namespace

@@ -18,31 +18,37 @@ namespace {
 struct ParseCase {
   const char* name;
   std::string text;
-  long double expected;
+  Extended expected;
 };
 
 // Expected values as exact extended literals wherever rounding matters.
 const ParseCase kValidTexts[] = {
-    {"Plain", "1.5", 1.5L},
-    {"SpacesAround", "  -2.25  ", -2.25L},
-    {"PlusSign", "+3", 3.0L},
-    {"TrailingSeparator", "5.", 5.0L},
-    {"LeadingSeparator", ".5", 0.5L},
-    {"LoneSeparatorIsZero", ".", 0.0L},
-    {"LowerExponent", "1e3", 1000.0L},
-    {"UpperExponentWithSign", "1E+3", 1000.0L},
-    {"ExponentLeadingZeros", "1e+003", 1000.0L},
+    {"Plain", "1.5", EXTENDED(1.5L)},
+    {"SpacesAround", "  -2.25  ", EXTENDED(-2.25L)},
+    {"PlusSign", "+3", EXTENDED(3.0L)},
+    {"TrailingSeparator", "5.", EXTENDED(5.0L)},
+    {"LeadingSeparator", ".5", EXTENDED(0.5L)},
+    {"LoneSeparatorIsZero", ".", EXTENDED(0.0L)},
+    {"LowerExponent", "1e3", EXTENDED(1000.0L)},
+    {"UpperExponentWithSign", "1E+3", EXTENDED(1000.0L)},
+    {"ExponentLeadingZeros", "1e+003", EXTENDED(1000.0L)},
     // One division by 10^3: the extended value nearest 0.025.
-    {"NegativeExponent", "2.5e-2", 0xc.ccccccccccccccdp-9L},
-    {"ExponentWithoutDigits", "1e", 1.0L},
-    {"ExponentSignWithoutDigits", "1E+", 1.0L},
-    {"NegativeExponentWithoutDigits", "1e-", 1.0L},
-    {"SeparatorThenExponent", ".e5", 0.0L},
-    {"UnderflowToZero", "1e-4999", 0.0L},
+    {"NegativeExponent", "2.5e-2", EXTENDED(0xc.ccccccccccccccdp-9L)},
+    {"ExponentWithoutDigits", "1e", EXTENDED(1.0L)},
+    {"ExponentSignWithoutDigits", "1E+", EXTENDED(1.0L)},
+    {"NegativeExponentWithoutDigits", "1e-", EXTENDED(1.0L)},
+    {"SeparatorThenExponent", ".e5", EXTENDED(0.0L)},
+    {"UnderflowToZero", "1e-4999", EXTENDED(0.0L)},
     // Thirty decimals: the accumulator rounds once it passes 2^64, and the final
     // division rounds again, landing one unit below 1.
-    {"RoundedWhileAccumulating", "1.000000000000000000000000000000", 1.0L - 0x1p-64L},
+    {"RoundedWhileAccumulating", "1.000000000000000000000000000000",
+     EXTENDED(0xf.fffffffffffffffp-4L)},
 };
+
+// What GoogleTest shows of a case, in listings and failures: readable, and short.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << Printable(c.text) << " -> " << ExtendedBits(c.expected);
+}
 
 class ValidText : public testing::TestWithParam<ParseCase> {};
 
@@ -60,16 +66,16 @@ INSTANTIATE_TEST_SUITE_P(Parsing, ValidText, testing::ValuesIn(kValidTexts),
 TEST(Parsing, RoundedMoreThanOnceStaysClose) {
   const struct {
     const char* text;
-    long double nearest;  // the extended value nearest the text's
-  } cases[] = {{"1e0500", 0xf.9b2ff649b8695d7p+1657L},
-               {"1e4932", 0xd.72cb2a95c7ef6cdp+16380L},
-               {"12345678901234567890123", 0xa.750ad939d9c5091p+70L},
-               {"0.000000000000000000000000000000000000001", 0xa.e397d8aa96c1b78p-133L}};
+    Extended nearest;  // the extended value nearest the text's
+  } cases[] = {{"1e0500", EXTENDED(0xf.9b2ff649b8695d7p+1657L)},
+               {"1e4932", EXTENDED(0xd.72cb2a95c7ef6cdp+16380L)},
+               {"12345678901234567890123", EXTENDED(0xa.750ad939d9c5091p+70L)},
+               {"0.000000000000000000000000000000000000001", EXTENDED(0xa.e397d8aa96c1b78p-133L)}};
   for (const auto& c : cases) {
     const Extended v = StrToFloat(c.text);
-    const Extended nearest = ExtendedOf(c.nearest);
+    const Extended nearest = c.nearest;
     EXPECT_TRUE(IsFinite(v)) << c.text;
-    EXPECT_TRUE(Abs(v - nearest) <= 4 * Abs(nearest) * ExtendedOf(0x1p-64L))
+    EXPECT_TRUE(Abs(v - nearest) <= 4 * Abs(nearest) * EXTENDED(0x1p-64L))
         << c.text << ": " << ExtendedBits(v);
   }
 }
@@ -120,8 +126,8 @@ TEST(Parsing, EveryDigitGoesThroughTheAccumulator) {
 
 TEST(Parsing, OnlyTheCurrentSeparatorIsADecimalPoint) {
   SeparatorScope comma(',');
-  EXPECT_EQ(ExtendedBits(StrToFloat("1,5")), ExtendedBits(1.5L));
-  EXPECT_EQ(ExtendedBits(StrToFloat(",")), ExtendedBits(0.0L));
+  EXPECT_EQ(ExtendedBits(StrToFloat("1,5")), ExtendedBits(EXTENDED(1.5L)));
+  EXPECT_EQ(ExtendedBits(StrToFloat(",")), ExtendedBits(EXTENDED(0.0L)));
   EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }
 
@@ -144,7 +150,9 @@ FloatingPointState ReadFloatingPointState() {
   std::uint16_t control;
   __asm__ volatile("fnstcw %0" : "=m"(control));
   state.control = control;
+#if defined(__SSE__)  // a 32-bit x86 processor may have no SSE unit
   __asm__ volatile("stmxcsr %0" : "=m"(state.status));
+#endif
 #elif defined(__aarch64__)
   std::uint64_t value;
   __asm__ volatile("mrs %0, fpcr" : "=r"(value));
@@ -177,7 +185,7 @@ TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
 
   // Rounds to nearest even whatever the caller's rounding mode: one exact
   // division of 1 by 10 would round up under FE_UPWARD.
-  EXPECT_EQ(ExtendedBits(tenth), ExtendedBits(0x1.999999999999999ap-4L));
+  EXPECT_EQ(ExtendedBits(tenth), ExtendedBits(EXTENDED(0x1.999999999999999ap-4L)));
   EXPECT_EQ(raised, FE_DIVBYZERO);
   EXPECT_EQ(rounding, FE_UPWARD);
   EXPECT_TRUE(before == after);
@@ -185,13 +193,13 @@ TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
 }
 
 TEST(Scaling, TablesAndLimits) {
-  EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1.5), 0)), ExtendedBits(1.5L));
-  EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1.5), 3)), ExtendedBits(1500.0L));
+  EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1.5), 0)), ExtendedBits(EXTENDED(1.5L)));
+  EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1.5), 3)), ExtendedBits(EXTENDED(1500.0L)));
   EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1), 27)),
-            ExtendedBits(1e27L));  // still one exact factor
+            ExtendedBits(EXTENDED(1e27L)));  // still one exact factor
   EXPECT_TRUE(ScaleByPowerOfTen(Extended(7), -5120) == 0);
   EXPECT_FALSE(SignBit(ScaleByPowerOfTen(Extended(-7), -5120)));  // +0, whatever the sign
-  EXPECT_TRUE(IsInf(ScaleByPowerOfTen(ExtendedOf(0x1p-13000L), 5120)));  // about 1e-3914
+  EXPECT_TRUE(IsInf(ScaleByPowerOfTen(EXTENDED(0x1p-13000L), 5120)));  // about 1e-3914
   EXPECT_TRUE(ScaleByPowerOfTen(Extended(0), 6000) == 0);
   EXPECT_TRUE(ScaleByPowerOfTen(Extended(1), -2147483647 - 1) == 0);
   // 10^4932 = 10^4 * 10^(32*10) * 10^(512*9): three rounded factors.
@@ -235,6 +243,10 @@ const FormatCase kFormats[] = {
     {"LargestDouble", 1.7976931348623157e308, "1.79769313486232E308"},
     {"SmallestSubnormal", 4.9406564584124654e-324, "0.00"},
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+  *out << DoubleBits(c.value) << " -> \"" << c.text << "\"";
+}
 
 class Formatting : public testing::TestWithParam<FormatCase> {};
 

@@ -28,15 +28,9 @@ std::string OptionalBits(const std::optional<ReferenceExtended>& x) {
   return x ? ExtendedBits(*x) : "invalid";
 }
 
-// A long double literal that holds an extended value exactly, as the reference's
-// type.
-ReferenceExtended Exact(long double x) {
-#if LDBL_MANT_DIG == 64
-  return x;
-#else
-  return ExtendedOf(x);
-#endif
-}
+// A literal that holds an extended value exactly, as the reference's type.
+#define EXACT(literal) \
+  ::test_support::FromFields<ReferenceExtended>(TARVELIN_LITERAL_FIELDS(literal))
 
 ReferenceExtended NonFinite(exact_reference::Binary::Kind kind, bool negative) {
   exact_reference::Binary value;
@@ -51,6 +45,8 @@ bool IsInfinite(ReferenceExtended x) {
 
 #if LDBL_MANT_DIG == 64
 
+constexpr bool kLibraryRoundsToExtended = true;
+
 // glibc's strtold rounds correctly to the x87 format: ties to even, gradual
 // underflow, an infinity beyond the range.
 ReferenceExtended LibraryExtended(const std::string& text) {
@@ -58,6 +54,8 @@ ReferenceExtended LibraryExtended(const std::string& text) {
 }
 
 #elif LDBL_MANT_DIG == 113
+
+constexpr bool kLibraryRoundsToExtended = true;
 
 __extension__ typedef unsigned __int128 Bits128;
 
@@ -107,7 +105,16 @@ ReferenceExtended LibraryExtended(const std::string& text) {
 }
 
 #else
-#error "no correctly rounded extended conversion to judge the reference by"
+
+// Where long double is a plain double (32-bit ARM) no C library function rounds
+// a decimal text to the extended format, so the checks that need one run on the
+// other machines only; the reference is integer arithmetic, the same code there.
+constexpr bool kLibraryRoundsToExtended = false;
+
+[[noreturn]] ReferenceExtended LibraryExtended(const std::string&) {
+  std::abort();
+}
+
 #endif
 std::string OptionalBits(const std::optional<double>& x) {
   return x ? DoubleBits(*x) : "overflow";
@@ -148,11 +155,13 @@ TEST(ExactRounding, AgreesWithCorrectlyRoundedLibraryConversions) {
 
     const std::optional<ReferenceExtended> extended =
         exact_reference::NearestExtended(false, numerator, denominator);
-    const ReferenceExtended library_extended = LibraryExtended(text);
-    if (IsInfinite(library_extended)) {
-      EXPECT_FALSE(extended.has_value()) << OptionalBits(extended);
-    } else {
-      EXPECT_EQ(OptionalBits(extended), ExtendedBits(library_extended));
+    if (kLibraryRoundsToExtended) {
+      const ReferenceExtended library_extended = LibraryExtended(text);
+      if (IsInfinite(library_extended)) {
+        EXPECT_FALSE(extended.has_value()) << OptionalBits(extended);
+      } else {
+        EXPECT_EQ(OptionalBits(extended), ExtendedBits(library_extended));
+      }
     }
 
     const std::optional<double> dbl = exact_reference::NearestDouble(true, numerator, denominator);
@@ -185,8 +194,10 @@ TEST(ExactRounding, MidpointsAgreeWithTheLibrary) {
       denominator <<= 1 - e;
     }
     if (extended) {
-      EXPECT_EQ(OptionalBits(exact_reference::NearestExtended(false, numerator, denominator)),
-                ExtendedBits(LibraryExtended(text)));
+      if (kLibraryRoundsToExtended) {
+        EXPECT_EQ(OptionalBits(exact_reference::NearestExtended(false, numerator, denominator)),
+                  ExtendedBits(LibraryExtended(text)));
+      }
     } else {
       EXPECT_EQ(OptionalBits(exact_reference::NearestDouble(false, numerator, denominator)),
                 DoubleBits(std::strtod(text.c_str(), nullptr)));
@@ -198,9 +209,9 @@ TEST(ExactRounding, TiesGoToEven) {
   // 1 + 2^-64 and 1 + 3 * 2^-64 lie halfway between neighbouring extended values.
   const BigUint two_64 = BigUint(1) << 64;
   EXPECT_EQ(ExtendedBits(*exact_reference::NearestExtended(false, two_64 + 1, two_64)),
-            ExtendedBits(1.0L));
+            ExtendedBits(EXACT(1.0L)));
   EXPECT_EQ(ExtendedBits(*exact_reference::NearestExtended(false, two_64 + 3, two_64)),
-            ExtendedBits(1.0L + 0x1p-62L));
+            ExtendedBits(EXACT(0x1.0000000000000004p0L)));
   // Half the smallest subnormal double rounds to zero, a little more to it.
   const BigUint two_1075 = BigUint(1) << 1075;
   EXPECT_EQ(DoubleBits(*exact_reference::NearestDouble(true, 1, two_1075)), DoubleBits(-0.0));
@@ -214,6 +225,7 @@ TEST(ExactRounding, TiesGoToEven) {
 }
 
 TEST(ReferencePowerOfTen, IsTheCorrectlyRoundedPower) {
+  if (!kLibraryRoundsToExtended) GTEST_SKIP() << "no extended conversion in the C library here";
   for (int n = -4955; n <= 4933; ++n) {
     const ReferenceExtended expected = LibraryExtended("1e" + std::to_string(n));
     ASSERT_EQ(ExtendedBits(ReferencePowerOfTen(n)), ExtendedBits(expected)) << "n = " << n;
@@ -243,29 +255,29 @@ struct ParseCase {
 
 TEST(ReferenceStrToFloat, WorkedExamples) {
   const ParseCase cases[] = {
-      {"1.5", '.', Exact(1.5L)},
-      {"  -2.25  ", '.', Exact(-2.25L)},
-      {"+3", '.', Exact(3.0L)},
-      {"5.", '.', Exact(5.0L)},
-      {".5", '.', Exact(0.5L)},
-      {".", '.', Exact(0.0L)},
-      {"-.", '.', Exact(-0.0L)},
-      {"-0", '.', Exact(-0.0L)},
-      {"1e3", '.', Exact(1000.0L)},
-      {"1E+3", '.', Exact(1000.0L)},
-      {"1e+003", '.', Exact(1000.0L)},
-      {"2.5e-2", '.', Exact(0xc.ccccccccccccccdp-9L)},  // 25 / 10^3, one rounding
-      {"1e", '.', Exact(1.0L)},
-      {"1E+", '.', Exact(1.0L)},
-      {"1e-", '.', Exact(1.0L)},
-      {".e5", '.', Exact(0.0L)},
-      {"1e-4999", '.', Exact(0.0L)},
-      {"-1e-4999", '.', Exact(-0.0L)},
-      {"1.000000000000000000000000000000", '.', Exact(1.0L - 0x1p-64L)},
-      {"1,5", ',', Exact(1.5L)},
-      {"-,", ',', Exact(-0.0L)},
-      {"0.1", '.', Exact(0x1.999999999999999ap-4L)},  // 1 / 10, one rounding
-      {"123456789012345678.9", '.', Exact(0xd.b4da5d31879a773p+53L)},  // 1234567890123456789 / 10
+      {"1.5", '.', EXACT(1.5L)},
+      {"  -2.25  ", '.', EXACT(-2.25L)},
+      {"+3", '.', EXACT(3.0L)},
+      {"5.", '.', EXACT(5.0L)},
+      {".5", '.', EXACT(0.5L)},
+      {".", '.', EXACT(0.0L)},
+      {"-.", '.', EXACT(-0.0L)},
+      {"-0", '.', EXACT(-0.0L)},
+      {"1e3", '.', EXACT(1000.0L)},
+      {"1E+3", '.', EXACT(1000.0L)},
+      {"1e+003", '.', EXACT(1000.0L)},
+      {"2.5e-2", '.', EXACT(0xc.ccccccccccccccdp-9L)},  // 25 / 10^3, one rounding
+      {"1e", '.', EXACT(1.0L)},
+      {"1E+", '.', EXACT(1.0L)},
+      {"1e-", '.', EXACT(1.0L)},
+      {".e5", '.', EXACT(0.0L)},
+      {"1e-4999", '.', EXACT(0.0L)},
+      {"-1e-4999", '.', EXACT(-0.0L)},
+      {"1.000000000000000000000000000000", '.', EXACT(0xf.fffffffffffffffp-4L)},
+      {"1,5", ',', EXACT(1.5L)},
+      {"-,", ',', EXACT(-0.0L)},
+      {"0.1", '.', EXACT(0x1.999999999999999ap-4L)},                   // 1 / 10, one rounding
+      {"123456789012345678.9", '.', EXACT(0xd.b4da5d31879a773p+53L)},  // 1234567890123456789 / 10
       {"", '.', std::nullopt},
       {"   ", '.', std::nullopt},
       {"+", '.', std::nullopt},
@@ -308,19 +320,20 @@ TEST(ReferenceStrToFloat, RoundsAtEveryStep) {
   EXPECT_NE(DoubleBits(0.40241985563046623), DoubleBits(0.4024198556304662));
 
   // Values several roundings away from exact: close to the true value, not equal.
+  if (!kLibraryRoundsToExtended) return;
   for (const char* text : {"1e0500", "1e4932", "12345678901234567890123"}) {
     const std::optional<ReferenceExtended> v = ReferenceStrToFloat(text, '.');
     ASSERT_TRUE(v.has_value()) << text;
     const ReferenceExtended relative_error = *v / LibraryExtended(text) - ReferenceExtended(1);
-    EXPECT_TRUE(Abs(relative_error) < Exact(0x1p-61L)) << text << ": " << ExtendedBits(*v);
+    EXPECT_TRUE(Abs(relative_error) < EXACT(0x1p-61L)) << text << ": " << ExtendedBits(*v);
   }
 }
 
 TEST(ReferenceStrToFloat, LongTextsAtTheEdgesOfTheRange) {
   // A fraction of 5200 digits scales by 10^-5201 or less: +0 whatever the digits.
   const std::string tiny = "0." + std::string(5199, '0') + "1";
-  EXPECT_EQ(OptionalBits(ReferenceStrToFloat(tiny, '.')), ExtendedBits(Exact(0.0L)));
-  EXPECT_EQ(OptionalBits(ReferenceStrToFloat("-" + tiny, '.')), ExtendedBits(Exact(-0.0L)));
+  EXPECT_EQ(OptionalBits(ReferenceStrToFloat(tiny, '.')), ExtendedBits(EXACT(0.0L)));
+  EXPECT_EQ(OptionalBits(ReferenceStrToFloat("-" + tiny, '.')), ExtendedBits(EXACT(-0.0L)));
   // 4933 nines overflow while the digits accumulate, before any scaling.
   EXPECT_FALSE(ReferenceStrToFloat(std::string(4933, '9'), '.').has_value());
   EXPECT_TRUE(ReferenceStrToFloat(std::string(4932, '9'), '.').has_value());
@@ -347,8 +360,8 @@ TEST(ReferenceStoreDouble, RoundsOnceMoreAndReportsOverflow) {
     EXPECT_EQ(OptionalBits(ReferenceStoreDouble(*parsed)), OptionalBits(c.expected)) << c.text;
   }
   // The overflow threshold 2^1024 - 2^970 itself, and the extended just below it.
-  EXPECT_FALSE(ReferenceStoreDouble(Exact(0x1.fffffffffffff8p1023L)).has_value());
-  EXPECT_EQ(OptionalBits(ReferenceStoreDouble(Exact(0x1.fffffffffffff7fep1023L))),
+  EXPECT_FALSE(ReferenceStoreDouble(EXACT(0x1.fffffffffffff8p1023L)).has_value());
+  EXPECT_EQ(OptionalBits(ReferenceStoreDouble(EXACT(0x1.fffffffffffff7fep1023L))),
             DoubleBits(std::numeric_limits<double>::max()));
   EXPECT_FALSE(ReferenceStoreDouble(NonFinite(Binary::Kind::kInfinity, false)).has_value());
 }

@@ -156,6 +156,113 @@ TEST(SoftExtended, RoundsToIntegersAndCompares) {
   EXPECT_FALSE(kDefaultNaN < kOne || kOne < kDefaultNaN || kDefaultNaN >= kOne);
 }
 
+// The wide arithmetic under the type: products and quotients whose every
+// digit is known, so that the portable versions are checked on every machine,
+// 32-bit ones included.
+TEST(WideArithmetic, WorkedProductsAndQuotients) {
+  using soft_extended_detail::PortableDivide;
+  using soft_extended_detail::PortableMultiply;
+  using soft_extended_detail::Wide;
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  const struct {
+    std::uint64_t a, b;
+    Wide product;
+  } products[] = {
+      {0, kAll, {0, 0}},
+      {kAll, kAll, {kAll - 1, 1}},  // (2^64 - 1)^2
+      {std::uint64_t{1} << 32, std::uint64_t{1} << 32, {1, 0}},
+      {0xFFFFFFFF, 0xFFFFFFFF, {0, 0xFFFFFFFE00000001}},
+      {0x100000001, 0xFFFFFFFF, {0, 0xFFFFFFFFFFFFFFFF}},   // no carry out of the middle
+      {0x1FFFFFFFF, 0x1FFFFFFFF, {3, 0xFFFFFFFC00000001}},  // carries from both middles
+      {0x123456789ABCDEF0, 0x0FEDCBA987654321, {0x0121FA00AD77D742, 0x2236D88FE5618CF0}},
+  };
+  for (const auto& c : products) {
+    const Wide got = PortableMultiply(c.a, c.b);
+    EXPECT_TRUE(got == c.product) << std::hex << c.a << " * " << c.b << " = " << got.high << ":"
+                                  << got.low;
+    const Wide fast = soft_extended_detail::Multiply(c.a, c.b);
+    EXPECT_TRUE(fast == c.product) << std::hex << c.a << " * " << c.b;
+  }
+  const struct {
+    Wide n;
+    std::uint64_t d, quotient, remainder;
+  } quotients[] = {
+      {{0, 7}, 2, 3, 1},
+      {{kAll - 1, 1}, kAll, kAll, 0},            // (2^64 - 1)^2 / (2^64 - 1)
+      {{kAll - 1, kAll}, kAll, kAll, kAll - 1},  // the largest quotient and remainder
+      {{0, kAll}, 1, kAll, 0},
+      {{1, 0}, 3, 0x5555555555555555, 1},  // a divisor of one 32-bit digit
+      {{0xFFFFFFFF, 0}, 0x100000000, 0xFFFFFFFF00000000, 0},
+      // Digit estimates two too large: in the second digit, then in the first.
+      {{0x2B28FEF02B9C014E, 0x3A1890C78092B4D4},
+       0x97DAE38CFFFFFFFF,
+       0x48C29983EB9854CD,
+       0x8B30AE626C2B09A1},
+      {{0xC4EF7FEAFFFFFF36, 0xBAB9F87FF5059285},
+       0xC4EF7FEAFFFFFFFF,
+       0xFFFFFFFFFFFFFEFB,
+       0x82E76316F5059180},
+  };
+  for (const auto& c : quotients) {
+    std::uint64_t remainder = 0;
+    const std::uint64_t quotient = PortableDivide(c.n.high, c.n.low, c.d, remainder);
+    EXPECT_EQ(quotient, c.quotient) << std::hex << c.n.high << ":" << c.n.low << " / " << c.d;
+    EXPECT_EQ(remainder, c.remainder) << std::hex << c.n.high << ":" << c.n.low << " / " << c.d;
+    std::uint64_t fast_remainder = 0;
+    EXPECT_EQ(soft_extended_detail::Divide(c.n.high, c.n.low, c.d, fast_remainder), c.quotient);
+    EXPECT_EQ(fast_remainder, c.remainder);
+  }
+}
+
+#if defined(__SIZEOF_INT128__)
+// The portable versions against the compiler's 128-bit integers, on operands
+// that exercise the digit estimates: random, with runs of ones or zeros,
+// divisors just above a power of two and numerators just below d * 2^64.
+TEST(WideArithmetic, PortableVersionsGiveTheCompilersResults) {
+  __extension__ typedef unsigned __int128 Uint128;
+  std::mt19937_64 random(20261212);
+  auto operand = [&]() -> std::uint64_t {
+    const std::uint64_t x = random();
+    switch (random() % 6) {
+      case 0:
+        return x >> (random() % 64);
+      case 1:
+        return ~std::uint64_t{0} << (random() % 64);
+      case 2:
+        return (std::uint64_t{1} << (random() % 64)) + (random() % 3) - 1;
+      case 3:
+        return x | 0xFFFFFFFF;
+      default:
+        return x;
+    }
+  };
+  int failures = 0;
+  for (int i = 0; i < 2000000 && failures < 10; ++i) {
+    const std::uint64_t a = operand(), b = operand();
+    const Uint128 product = static_cast<Uint128>(a) * b;
+    const soft_extended_detail::Wide got = soft_extended_detail::PortableMultiply(a, b);
+    if (got.high != static_cast<std::uint64_t>(product >> 64) ||
+        got.low != static_cast<std::uint64_t>(product)) {
+      ADD_FAILURE() << std::hex << a << " * " << b;
+      ++failures;
+    }
+    const std::uint64_t d = b == 0 ? 1 : b;
+    std::uint64_t high = operand();
+    if (high >= d) high = random() % 4 == 0 ? d - 1 : high % d;
+    const std::uint64_t low = operand();
+    const Uint128 n = static_cast<Uint128>(high) << 64 | low;
+    std::uint64_t remainder = 0;
+    const std::uint64_t quotient = soft_extended_detail::PortableDivide(high, low, d, remainder);
+    if (quotient != static_cast<std::uint64_t>(n / d) ||
+        remainder != static_cast<std::uint64_t>(n % d)) {
+      ADD_FAILURE() << std::hex << high << ":" << low << " / " << d << " gave " << quotient
+                    << " remainder " << remainder;
+      ++failures;
+    }
+  }
+}
+#endif
+
 #if LDBL_MANT_DIG == 64
 
 // ---------------------------------------------------------------------------

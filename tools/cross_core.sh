@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the core for another machine with Debian's cross compilers and checks
+# it there:
+#
+#   bash tools/cross_core.sh <triple> [build directory, default build-cross]
+#
+#   aarch64-linux-gnu     64-bit ARM: long double is the 128-bit format, so the
+#                         software type, on 128-bit integers; under qemu-aarch64
+#   i686-linux-gnu        32-bit x86: x87 long double, no 128-bit integers;
+#                         under qemu-i386, the suite on a processor without
+#                         SSE (a Pentium II), as Debian's i386 baseline allows
+#   arm-linux-gnueabihf   32-bit ARM: long double is a double, so the software
+#                         type, on its portable wide arithmetic; under qemu-arm
+#   i686-w64-mingw32      32-bit Windows: the core and a program on it, linked
+#                         statically; nothing runs (this machine's kernel runs
+#                         no 32-bit x86 code, and so Wine cannot either)
+#
+# For a Linux triple: builds GoogleTest and the core's tests with the toolchain
+# file cross/<triple>.cmake, checks that the programs are for that machine,
+# runs the core's suite under qemu-user, and compares what the core makes of a
+# fixed corpus (tests/core/corpus_output.cpp) there, byte for byte, with what
+# three x86-64 builds make of it: x87 long double, the software type, and the
+# software type on its portable wide arithmetic. The x86-64 builds live in the
+# build directory too and are built once for all triples. Exits non-zero when a
+# test fails or an output differs in one byte.
+#
+# Installs the packages it needs with apt-get when they are missing (as root, or
+# through sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+if [ $# -lt 1 ]; then
+  sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+triple=$1
+out=${2:-build-cross}
+
+# Per triple: its packages, its emulator, the processor the emulator shows the
+# suite (its default when empty), and the machine field of its executables
+# (ELF e_machine, or the PE header's Machine for Windows).
+test_cpu=""
+case "$triple" in
+  aarch64-linux-gnu)
+    packages=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest)
+    qemu=qemu-aarch64 machine=183 ;;
+  i686-linux-gnu)
+    packages=(g++-i686-linux-gnu libc6-dev-i386-cross qemu-user googletest)
+    qemu=qemu-i386 machine=3 test_cpu=pentium2 ;;
+  arm-linux-gnueabihf)
+    packages=(g++-arm-linux-gnueabihf libc6-dev-armhf-cross qemu-user googletest)
+    qemu=qemu-arm machine=40 ;;
+  i686-w64-mingw32)
+    packages=(g++-mingw-w64-i686-posix)
+    qemu="" machine=332 ;;  # 0x14c, IMAGE_FILE_MACHINE_I386
+  *)
+    echo "unknown triple $triple; cross/ has a toolchain file for each known one" >&2
+    exit 2 ;;
+esac
+packages+=(g++ cmake ninja-build libgtest-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+toolchain="$root/cross/$triple.cmake"
+common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_WITH_UI=OFF -DTARVELIN_WITH_BENCH=OFF)
+
+# The machine field of an executable: ELF's e_machine at byte 18, or the PE
+# header's, which starts where the 32-bit word at byte 60 says.
+machine_of() {
+  if [ "$(head -c2 "$1")" = MZ ]; then
+    local pe
+    pe=$(od -An -j60 -N4 -tu4 "$1" | tr -d ' ')
+    od -An -j$((pe + 4)) -N2 -tu2 "$1" | tr -d ' '
+  else
+    od -An -j18 -N2 -tu2 "$1" | tr -d ' '
+  fi
+}
+
+if [ -z "$qemu" ]; then
+  echo "== the core for $triple, and a program on it, statically linked"
+  cmake -S . -B "$out/$triple" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DTARVELIN_WITH_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
+  cmake --build "$out/$triple" --target core core_corpus
+  program="$out/$triple/tests/core/core_corpus.exe"
+  got=$(machine_of "$program")
+  if [ "$got" != "$machine" ]; then
+    echo "the $triple build made a program for machine $got, not $machine" >&2
+    exit 1
+  fi
+  # Statically linked: the only DLLs it names are the system's own.
+  dlls=$("$triple-objdump" -p "$program" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')
+  echo "$triple: $(basename "$program") links ($(stat -c %s "$program") bytes; DLLs: $dlls)"
+  case "$dlls" in
+    *libstdc++*|*libgcc*|*libwinpthread*)
+      echo "the $triple program needs MinGW's DLLs: not statically linked" >&2
+      exit 1 ;;
+  esac
+  exit 0
+fi
+
+echo "== GoogleTest for $triple, from /usr/src/googletest"
+cmake -S /usr/src/googletest -B "$out/googletest-build-$triple" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_INSTALL_PREFIX="$out/googletest-$triple" -DBUILD_GMOCK=OFF >/dev/null
+cmake --build "$out/googletest-build-$triple"
+cmake --install "$out/googletest-build-$triple" >/dev/null
+
+echo "== the core and its tests for $triple"
+cmake -S . -B "$out/$triple" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DTARVELIN_CROSS_PREFIX="$out/googletest-$triple" >/dev/null
+cmake --build "$out/$triple" --target core_tests
+got=$(machine_of "$out/$triple/tests/core/core_corpus")
+if [ "$got" != "$machine" ]; then
+  echo "the $triple build made programs for machine $got, not $machine" >&2
+  exit 1
+fi
+
+echo "== the core's tests on $triple, under $qemu${test_cpu:+ as a $test_cpu}"
+if [ -n "$test_cpu" ]; then export QEMU_CPU=$test_cpu; fi
+ctest --test-dir "$out/$triple" -L core --output-on-failure -j2
+unset QEMU_CPU  # the corpus program may use SSE2 (tests/core/CMakeLists.txt)
+
+echo "== the x86-64 builds: x87 long double, the software type, its portable wide arithmetic"
+cmake -S . -B "$out/x86-64" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=OFF >/dev/null
+cmake -S . -B "$out/x86-64-soft" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=ON >/dev/null
+cmake -S . -B "$out/x86-64-portable" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=ON \
+  -DTARVELIN_PORTABLE_WIDE=ON >/dev/null
+references=(x86-64 x86-64-soft x86-64-portable)
+for build in "${references[@]}"; do
+  cmake --build "$out/$build" --target core_corpus
+  # Once per state of the program: a corpus newer than its program is kept.
+  if [ ! "$out/corpus-$build.txt" -nt "$out/$build/tests/core/core_corpus" ]; then
+    "$out/$build/tests/core/core_corpus" >"$out/corpus-$build.txt.new"
+    mv "$out/corpus-$build.txt.new" "$out/corpus-$build.txt"
+  fi
+done
+
+echo "== the corpus on $triple against the x86-64 builds"
+"$qemu" -L "/usr/$triple" "$out/$triple/tests/core/core_corpus" >"$out/corpus-$triple.txt"
+
+status=0
+for other in x86-64-soft x86-64-portable "$triple"; do
+  if cmp -s "$out/corpus-x86-64.txt" "$out/corpus-$other.txt"; then
+    echo "$other: identical to x86-64 ($(wc -l <"$out/corpus-$other.txt") lines," \
+      "$(wc -c <"$out/corpus-$other.txt") bytes)"
+  else
+    echo "$other: DIFFERS from x86-64; first differences:" >&2
+    diff "$out/corpus-x86-64.txt" "$out/corpus-$other.txt" | head -20 >&2 || true
+    status=1
+  fi
+done
+exit $status
