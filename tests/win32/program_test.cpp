@@ -65,34 +65,15 @@ class Started {
 
   // The program's top-level windows that are shown.
   std::vector<HWND> ShownWindows() const {
-    struct Search {
-      DWORD process;
-      std::vector<HWND> found;
-    } search{process_.dwProcessId, {}};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(w, &owner);
-          if (owner == s->process && IsWindowVisible(w)) s->found.push_back(w);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{process_.dwProcessId, {}};
+    EnumWindows(AddShownWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
   // The program's edit fields, top to bottom.
   std::vector<HWND> Fields() const {
     std::vector<HWND> fields;
-    EnumChildWindows(
-        window_,
-        [](HWND w, LPARAM p) -> BOOL {
-          wchar_t cls[16] = {};
-          GetClassNameW(w, cls, 16);
-          if (lstrcmpiW(cls, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&fields));
+    EnumChildWindows(window_, AddField, reinterpret_cast<LPARAM>(&fields));
     std::sort(fields.begin(), fields.end(), [](HWND x, HWND y) {
       RECT a, b;
       GetWindowRect(x, &a);
@@ -103,6 +84,24 @@ class Started {
   }
 
  private:
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  };
+  static BOOL CALLBACK AddShownWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<Search*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == s->process && IsWindowVisible(w)) s->found.push_back(w);
+    return TRUE;
+  }
+  static BOOL CALLBACK AddField(HWND w, LPARAM p) {
+    wchar_t cls[16] = {};
+    GetClassNameW(w, cls, 16);
+    if (lstrcmpiW(cls, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+    return TRUE;
+  }
+
   HWND WaitForWindow() {
     WaitForInputIdle(process_.hProcess, 10000);
     for (int i = 0; i < 200; ++i) {

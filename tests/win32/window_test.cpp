@@ -427,14 +427,16 @@ TEST(Program, FailingConstructionShowsOneBoxAndReturnsZero) {
   EXPECT_EQ(application.MainForm, nullptr);
 }
 
+// Closes the main window from the outside once the loop runs, as Alt+F4 does.
+void CALLBACK CloseMainForm(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostMessageW(Application->MainForm->Handle(), WM_CLOSE, 0, 0);
+}
+
 TEST(Program, RunsUntilTheMainWindowClosesAndReturnsZero) {
   TApplication application;
   TTarvelin* form = nullptr;
-  // Closed from the outside once the loop runs, as by Alt+F4.
-  SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageW(Application->MainForm->Handle(), WM_CLOSE, 0, 0);
-  });
+  SetTimer(nullptr, 0, 200, CloseMainForm);
   EXPECT_EQ(RunProgram(form), 0);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(application.MainForm, form);
