@@ -25,9 +25,11 @@ packages=(
   # the Windows builds (MinGW-w64; the posix variants have std::thread) and
   # their tests under Wine. Only the 64-bit Wine: wine32 cannot run here and
   # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
-  # from the googletest sources above; the layout loader is generated with
-  # Python; the installer is made by NSIS.
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 python3 nsis
+  # from the googletest sources above.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  # the Windows layout generator and the package tests' link reader (python3),
+  # the installer (NSIS, through CPack) and the check of the portable zip
+  python3 nsis unzip
 )
 
 sudo=""

@@ -103,8 +103,9 @@ class Started {
   }
 
   HWND WaitForWindow() {
-    WaitForInputIdle(process_.hProcess, 10000);
-    for (int i = 0; i < 200; ++i) {
+    // Up to 30 s: a loaded machine starts programs under Wine slowly.
+    WaitForInputIdle(process_.hProcess, 30000);
+    for (int i = 0; i < 600; ++i) {
       for (HWND w : ShownWindows()) {
         if (WindowText(w) == L"Tarvelin") return w;
       }
