@@ -1,8 +1,7 @@
 // Thousands of seeded random edits of the real window (key presses, pastes of
 // any text, undos from the context menu, Tab moves), each checked against a
-// model without a toolkit: the fields' texts, caret and selection, the
-// equation state, the solutions text and the error boxes. The arithmetic side
-// of the model is the exact slow reference, not the core the window uses.
+// model without a toolkit (tests/model): the fields' texts, caret and
+// selection, the equation state, the solutions text and the error boxes.
 #include <QClipboard>
 #include <QMenu>
 #include <QtTest>
@@ -11,62 +10,12 @@
 #include <random>
 
 #include "core/number_text.h"
-#include "tests/core/reference/exact_reference.h"
+#include "form/tarvelin.h"
+#include "tests/model/window_model.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
-#include "ui/code_page.h"
-#include "form/tarvelin.h"
 
 namespace {
-
-struct FieldModel {
-  QString text = QStringLiteral("0");
-  int cursor = 1;
-  int anchor = 1;  // the selection runs between anchor and cursor
-  bool HasSelection() const { return anchor != cursor; }
-  int SelectionStart() const { return std::min(anchor, cursor); }
-  int SelectionEnd() const { return std::max(anchor, cursor); }
-  void SelectAll() { anchor = 0, cursor = int(text.size()); }
-  void MoveTo(int position) { anchor = cursor = std::clamp(position, 0, int(text.size())); }
-  // Removes the selection; true when it removed something.
-  bool RemoveSelection() {
-    if (!HasSelection()) return false;
-    const int start = SelectionStart();
-    text.remove(start, SelectionEnd() - start);
-    MoveTo(start);
-    return true;
-  }
-  bool Insert(const QString& s) {
-    const bool removed = RemoveSelection();
-    if (s.isEmpty()) return removed;
-    text.insert(cursor, s);
-    MoveTo(cursor + int(s.size()));
-    return true;
-  }
-};
-
-struct Model {
-  FieldModel fields[3];
-  int focus = 0;
-  double coefficient[3] = {0, 0, 0};
-  double discriminant = 0, x0 = 0, x1 = 0, x2 = 0;
-  QString solutions;
-
-  // The change handler's work for the edited field: true when it overflows.
-  bool Changed(int field) {
-    const std::string bytes = ToCodePage(fields[field].text);
-    if (const auto value = ReferenceStrToFloat(bytes, '.')) {
-      const auto stored = ReferenceStoreDouble(*value);
-      if (!stored) return true;
-      coefficient[field] = *stored;
-    }
-    const auto text = ReferenceSolve(coefficient[0], coefficient[1], coefficient[2], discriminant,
-                                     x0, x1, x2, '.');
-    if (!text) return true;
-    solutions = FromCodePage(*text);
-    return false;
-  }
-};
 
 bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
@@ -91,8 +40,7 @@ class MonkeyTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     TEdit* widgets[3] = {form.aEdit, form.bEdit, form.cEdit};
-    Model model;
-    model.fields[0].SelectAll();
+    WindowModel model;
 
     // Every box is closed the moment it shows; the count says how many came.
     int boxes = 0;
@@ -124,7 +72,7 @@ class MonkeyTest : public QObject {
           const QChar ch = typeable.at(pick(int(typeable.size())));
           action = "type " + QString(ch).toUtf8();
           QTest::keyClick(w, ch.toLatin1());
-          if (ch.isDigit() || ch == '+' || ch == '-' || ch == '.') edited = f.Insert(ch);
+          if (ch.isDigit() || ch == '+' || ch == '-' || ch == '.') edited = f.Insert(std::u16string(1, ch.unicode()));
           break;
         }
         case 4:
@@ -136,26 +84,17 @@ class MonkeyTest : public QObject {
           } else {
             QTest::keyClick(w, Qt::Key_Backspace);
           }
-          edited = f.RemoveSelection();
-          if (!edited && f.cursor > 0) {
-            f.text.remove(f.cursor - 1, 1);
-            f.MoveTo(f.cursor - 1);
-            edited = true;
-          }
+          edited = f.Backspace();
           break;
         }
         case 6:  // Delete
           action = "delete";
           QTest::keyClick(w, Qt::Key_Delete);
-          edited = f.RemoveSelection();
-          if (!edited && f.cursor < f.text.size()) {
-            f.text.remove(f.cursor, 1);
-            edited = true;
-          }
+          edited = f.Delete();
           break;
         case 7: {  // caret moves, with or without Shift
           const int kind = pick(4);
-          const int length = int(f.text.size());
+          const int length = f.Length();
           if (kind == 0) {
             action = "home";
             QTest::keyClick(w, Qt::Key_Home);
@@ -189,27 +128,16 @@ class MonkeyTest : public QObject {
           action = back ? "shift+tab" : "tab";
           QTest::keyClick(w, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
           f.MoveTo(f.cursor);  // the field left behind loses its selection
-          model.focus = (model.focus + (back ? 2 : 1)) % 3;
-          model.fields[model.focus].SelectAll();
+          model.Tab(!back);
           break;
         }
         case 11:
         case 12: {  // Shift+Insert pastes any text at all
-          QString clip;
-          switch (pick(6)) {
-            case 0: break;  // empty
-            case 1: clip = QString::number(double(random()) / 1000.0 - 2e6, 'g', 1 + pick(17)); break;
-            case 2: clip = QStringLiteral("1e") + QString::number(300 + pick(20)); break;  // near overflow
-            case 3: clip = QString(1000 + pick(9000), QLatin1Char('0' + pick(10))); break;  // long
-            case 4:
-              for (int i = pick(12); i >= 0; --i) clip += QChar(char16_t(1 + pick(0xFF)));
-              break;  // any bytes of the code page, controls included
-            default: clip = QString::fromUtf8("\xE2\x88\x92" "5\t\xE4\xB8\x80"); break;  // Unicode minus, tab, CJK
-          }
+          const QString clip = QString::fromStdU16String(RandomClipboardText(random));
           action = "paste " + clip.left(20).toUtf8();
           QApplication::clipboard()->setText(clip);
           QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
-          edited = f.Insert(clip);
+          edited = f.Insert(clip.toStdU16String());
           break;
         }
         case 13: {  // a control character the filter discards
@@ -236,7 +164,7 @@ class MonkeyTest : public QObject {
         }
       }
       if (adoptWidgetText) {
-        f.text = w->text();
+        f.text = w->text().toStdU16String();
         f.cursor = w->cursorPosition();
         f.anchor = w->hasSelectedText()
                        ? (w->selectionStart() == f.cursor ? w->selectionEnd() : w->selectionStart())
@@ -254,10 +182,11 @@ class MonkeyTest : public QObject {
 
       // The whole window against the model.
       for (int i = 0; i < 3; ++i) {
-        QVERIFY2(widgets[i]->text() == model.fields[i].text,
+        const QString expected = QString::fromStdU16String(model.fields[i].text);
+        QVERIFY2(widgets[i]->text() == expected,
                  where + " " + action + ": field " + QByteArray::number(i) + " shows \"" +
                      widgets[i]->text().left(40).toUtf8() + "\", expected \"" +
-                     model.fields[i].text.left(40).toUtf8() + "\"");
+                     expected.left(40).toUtf8() + "\"");
       }
       for (int i = 0; i < 3; ++i) {
         const FieldModel& m = model.fields[i];
@@ -267,7 +196,7 @@ class MonkeyTest : public QObject {
                  which + " selection");
       }
       QVERIFY2(QApplication::focusWidget() == widgets[model.focus], where + " " + action + ": focus");
-      QVERIFY2(form.sEdit->text() == model.solutions, where + " " + action + ": solutions \"" +
+      QVERIFY2(form.sEdit->text() == QString::fromStdU16String(model.solutions), where + " " + action + ": solutions \"" +
                                                          form.sEdit->text().toUtf8() + "\"");
       const TTarvelin::State s = form.EquationState();
       QVERIFY2(SameBits(s.a, model.coefficient[0]) && SameBits(s.b, model.coefficient[1]) &&

@@ -117,11 +117,11 @@ void CALLBACK LookForBoxes(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-BoxSeen WithBoxesDismissed(const std::function<void()>& Action) {
+BoxSeen WithBoxesDismissed(const std::function<void()>& Action, UINT IntervalMs) {
   BoxSeen result;
   BoxSeen* outer = seen;
   seen = &result;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookForBoxes);
+  const UINT_PTR timer = SetTimer(nullptr, 0, IntervalMs, LookForBoxes);
   Action();
   KillTimer(nullptr, timer);
   seen = outer;

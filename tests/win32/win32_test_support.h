@@ -34,5 +34,5 @@ struct BoxSeen {
 };
 
 // Runs Action; every message box that it opens on this thread is read and
-// closed with OK as soon as it is up.
-BoxSeen WithBoxesDismissed(const std::function<void()>& Action);
+// closed with OK as soon as it is up (looked for every IntervalMs).
+BoxSeen WithBoxesDismissed(const std::function<void()>& Action, UINT IntervalMs = 50);
