@@ -1,0 +1,121 @@
+// The time one keystroke takes in the Windows window, in-process, through the
+// real message path: WM_KEYDOWN posted to aEdit, TranslateMessage making the
+// WM_CHAR, the key filter, the control's edit, the change handler, the solve,
+// the solutions text set; then the solutions text read back with WM_GETTEXT.
+// Beside it the same keystroke into a plain EDIT control with nothing
+// attached: what the system's own message path and control cost.
+//
+//   keystroke_bench [KEYS_PER_SAMPLE [SAMPLES]]
+//
+// Each sample times KEYS_PER_SAMPLE keystrokes; prints the median, the
+// fastest and the slowest sample per keystroke.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "form/tarvelin.h"
+
+namespace {
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void PressKey(HWND target, UINT key) {
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(target, WM_KEYDOWN, key, 1 | scan);
+  PostMessageW(target, WM_KEYUP, key, 1 | scan | (3LL << 30));
+  Pump();
+}
+
+std::size_t ReadText(HWND window) {
+  wchar_t text[256];
+  return static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text)));
+}
+
+// Microseconds per keystroke for each sample: a digit key typed over the
+// field's selected text, then the result read, KeysPerSample times.
+std::vector<double> Measure(HWND field, HWND result, int keysPerSample, int samples,
+                            std::size_t& sink) {
+  std::vector<double> perKey;
+  for (int s = 0; s < samples; ++s) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < keysPerSample; ++k) {
+      SendMessageW(field, EM_SETSEL, 0, -1);
+      PressKey(field, '1' + k % 9);
+      sink += ReadText(result);
+    }
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    perKey.push_back(took.count() / keysPerSample);
+  }
+  return perKey;
+}
+
+void Report(const char* what, std::vector<double> perKey) {
+  std::sort(perKey.begin(), perKey.end());
+  std::printf("%-52s median %7.2f us  (fastest %.2f, slowest %.2f)\n", what,
+              perKey[perKey.size() / 2], perKey.front(), perKey.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int keysPerSample = argc > 1 ? std::atoi(argv[1]) : 2000;
+  const int samples = argc > 2 ? std::atoi(argv[2]) : 9;
+  std::size_t sink = 0;
+
+  TApplication application;
+  application.SetTitle("Tarvelin");
+  auto form = std::make_unique<TTarvelin>(Application);
+  form->Show(SW_SHOWNORMAL);
+  Pump();
+  // b = -3, c = 2: every a typed gives two roots to format.
+  SendMessageW(form->bEdit->Handle(), EM_SETSEL, 0, -1);
+  for (UINT key : {static_cast<UINT>(VK_OEM_MINUS), static_cast<UINT>('3')}) PressKey(form->bEdit->Handle(), key);
+  SendMessageW(form->cEdit->Handle(), EM_SETSEL, 0, -1);
+  PressKey(form->cEdit->Handle(), '2');
+  SetFocus(form->aEdit->Handle());
+  Pump();
+
+  // A plain EDIT control in a plain window of the same process.
+  const HWND plainWindow = CreateWindowExW(0, L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 300,
+                                           100, nullptr, nullptr, nullptr, nullptr);
+  const HWND plainEdit = CreateWindowExW(0, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4,
+                                         200, 21, plainWindow, nullptr, nullptr, nullptr);
+  ShowWindow(plainWindow, SW_SHOWNORMAL);
+  Pump();
+
+  // Warm-up, unmeasured.
+  Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample / 10 + 1, 1, sink);
+  Measure(plainEdit, plainEdit, keysPerSample / 10 + 1, 1, sink);
+
+  std::printf("%d keystrokes per sample, %d samples, alternated\n", keysPerSample, samples);
+  std::vector<double> ours, plain;
+  for (int s = 0; s < samples; ++s) {
+    const std::vector<double> o = Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample, 1, sink);
+    const std::vector<double> p = Measure(plainEdit, plainEdit, keysPerSample, 1, sink);
+    ours.push_back(o[0]);
+    plain.push_back(p[0]);
+  }
+  Report("keystroke in aEdit to solutions text read back", ours);
+  Report("keystroke in a plain EDIT, its text read back", plain);
+  std::wstring solutions(64, L'\0');
+  solutions.resize(static_cast<std::size_t>(GetWindowTextW(form->sEdit->Handle(), solutions.data(), 64)));
+  std::printf("last solutions text: %ls (%zu characters read in all)\n", solutions.c_str(), sink);
+
+  DestroyWindow(plainWindow);
+  form.reset();
+  Pump();
+  return 0;
+}
