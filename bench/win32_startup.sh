@@ -3,10 +3,13 @@
 # prefix and X server (tests/win32/wine_run.sh):
 #   bench/win32_startup.sh BUILD_DIR [RUNS]
 # - start-up to the first shown window and peak working set of tarvelin.exe
-#   beside a bare Win32 window program (the floor), RUNS runs each (default
-#   21), alternated, medians and ratios;
+#   beside a bare Win32 window program (the floor) and the same with a label
+#   and an edit field, RUNS runs each (default 21), alternated, medians and
+#   ratios to the floor. All three are stripped, as installed and packaged: a
+#   RelWithDebInfo build's debug sections are part of the image Wine loads
+#   and would count in the working set;
 # - the per-keystroke time in-process (median of 9 samples of 2000 keys);
-# - the size of the .exe, stripped as `cmake --install --strip` leaves it.
+# - the size of the .exe, as built and stripped (`cmake --install --strip`).
 # Build first: cmake --preset windows && cmake --build --preset windows
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -14,19 +17,22 @@ build=$(cd "$1" && pwd) runs=${2:-21}
 runner=$here/../tests/win32/wine_run.sh
 cd "$build"
 
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$runner" --prepare >/dev/null
-"$runner" bench/win32/startup_launcher.exe "$runs" win32/tarvelin.exe bench/win32/bare_window.exe |
-  sed "s|Z:${build//\//\\\\}\\\\||"
-echo
-"$runner" bench/win32/keystroke_bench.exe 2000 9
-echo
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 strip=$(sed -n 's/^CMAKE_STRIP:[A-Z]*=//p' CMakeCache.txt)
-cmake --install . --strip --prefix "$tmp/installed" >/dev/null
-"$strip" -o "$tmp/bare_window.exe" bench/win32/bare_window.exe
+cmake --install . --strip --prefix "$tmp" >/dev/null
+for program in bare_text_window bare_window; do
+  "$strip" -o "$tmp/$program.exe" "bench/win32/$program.exe"
+done
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$runner" --prepare >/dev/null
+"$runner" bench/win32/startup_launcher.exe "$runs" \
+  "$tmp/tarvelin.exe" "$tmp/bare_text_window.exe" "$tmp/bare_window.exe"
+echo
+"$runner" bench/win32/keystroke_bench.exe 2000 9
+echo
 printf 'tarvelin.exe: %d bytes as built, %d bytes stripped (as installed)\n' \
-  "$(stat -c %s win32/tarvelin.exe)" "$(stat -c %s "$tmp/installed/tarvelin.exe")"
+  "$(stat -c %s win32/tarvelin.exe)" "$(stat -c %s "$tmp/tarvelin.exe")"
 printf 'bare_window.exe: %d bytes stripped\n' "$(stat -c %s "$tmp/bare_window.exe")"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

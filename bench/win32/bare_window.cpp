@@ -1,7 +1,10 @@
 // The floor for the Windows start-up and memory benchmarks: the least a Win32
 // window program does (register a class, create a window of the program's
 // outer size, show it, run the message loop), built and statically linked as
-// tarvelin.exe is.
+// tarvelin.exe is. Built with BARE_WITH_TEXT it also shows one label and one
+// edit field in the system's dialog font: what any window with text costs,
+// which the bare window does not pay (the caption is drawn by the window
+// manager under Wine).
 #include <windows.h>
 
 namespace {
@@ -24,10 +27,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int nCmdShow) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"BareWindow";
   if (!RegisterClassW(&windowClass)) return 1;
-  const HWND window = CreateWindowExW(0, L"BareWindow", L"Bare", WS_OVERLAPPEDWINDOW,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 416, 362, nullptr, nullptr,
-                                      instance, nullptr);
+  const HWND window = CreateWindowExW(0, L"BareWindow", L"Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, 416, 362, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
+#ifdef BARE_WITH_TEXT
+  const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  const HWND label = CreateWindowExW(0, L"STATIC", L"Label", WS_CHILD | WS_VISIBLE, 8, 8, 100, 16,
+                                     window, nullptr, instance, nullptr);
+  const HWND field = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"0",
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 8, 28,
+                                     200, 21, window, nullptr, instance, nullptr);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+#endif
   ShowWindow(window, nCmdShow);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

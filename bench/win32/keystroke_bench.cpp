@@ -41,7 +41,8 @@ void PressKey(HWND target, UINT key) {
 
 std::size_t ReadText(HWND window) {
   wchar_t text[256];
-  return static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text)));
+  return static_cast<std::size_t>(
+      SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text)));
 }
 
 // Microseconds per keystroke for each sample: a digit key typed over the
@@ -80,9 +81,9 @@ int main(int argc, char** argv) {
   auto form = std::make_unique<TTarvelin>(Application);
   form->Show(SW_SHOWNORMAL);
   Pump();
-  // b = -3, c = 2: every a typed gives two roots to format.
+  // b = -30, c = 2: every a typed (1 to 9) gives two roots to format.
   SendMessageW(form->bEdit->Handle(), EM_SETSEL, 0, -1);
-  for (UINT key : {static_cast<UINT>(VK_OEM_MINUS), static_cast<UINT>('3')}) PressKey(form->bEdit->Handle(), key);
+  for (UINT key : {UINT{VK_OEM_MINUS}, UINT{'3'}, UINT{'0'}}) PressKey(form->bEdit->Handle(), key);
   SendMessageW(form->cEdit->Handle(), EM_SETSEL, 0, -1);
   PressKey(form->cEdit->Handle(), '2');
   SetFocus(form->aEdit->Handle());
@@ -93,26 +94,38 @@ int main(int argc, char** argv) {
                                            100, nullptr, nullptr, nullptr, nullptr);
   const HWND plainEdit = CreateWindowExW(0, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4,
                                          200, 21, plainWindow, nullptr, nullptr, nullptr);
-  ShowWindow(plainWindow, SW_SHOWNORMAL);
-  Pump();
-
-  // Warm-up, unmeasured.
-  Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample / 10 + 1, 1, sink);
-  Measure(plainEdit, plainEdit, keysPerSample / 10 + 1, 1, sink);
 
   std::printf("%d keystrokes per sample, %d samples, alternated\n", keysPerSample, samples);
-  std::vector<double> ours, plain;
-  for (int s = 0; s < samples; ++s) {
-    const std::vector<double> o = Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample, 1, sink);
-    const std::vector<double> p = Measure(plainEdit, plainEdit, keysPerSample, 1, sink);
-    ours.push_back(o[0]);
-    plain.push_back(p[0]);
+  // Shown, every keystroke also repaints what it changed (WM_PAINT is among
+  // the messages pumped); hidden, nothing is painted.
+  for (const bool shown : {true, false}) {
+    const int show = shown ? SW_SHOWNORMAL : SW_HIDE;
+    ShowWindow(form->Handle(), show);
+    ShowWindow(plainWindow, show);
+    Pump();
+    // Warm-up, unmeasured.
+    Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample / 10 + 1, 1, sink);
+    Measure(plainEdit, plainEdit, keysPerSample / 10 + 1, 1, sink);
+    std::vector<double> ours, plain;
+    for (int s = 0; s < samples; ++s) {
+      ours.push_back(
+          Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample, 1, sink)[0]);
+      plain.push_back(Measure(plainEdit, plainEdit, keysPerSample, 1, sink)[0]);
+    }
+    Report(shown ? "window shown: keystroke in aEdit, solutions read back"
+                 : "window hidden: keystroke in aEdit, solutions read back",
+           ours);
+    Report(shown ? "window shown: keystroke in a plain EDIT, its text read"
+                 : "window hidden: keystroke in a plain EDIT, its text read",
+           plain);
   }
-  Report("keystroke in aEdit to solutions text read back", ours);
-  Report("keystroke in a plain EDIT, its text read back", plain);
-  std::wstring solutions(64, L'\0');
-  solutions.resize(static_cast<std::size_t>(GetWindowTextW(form->sEdit->Handle(), solutions.data(), 64)));
-  std::printf("last solutions text: %ls (%zu characters read in all)\n", solutions.c_str(), sink);
+  // What the last keystroke gave, as a check that the keys did reach the form.
+  wchar_t a[16] = {}, solutions[64] = {};
+  GetWindowTextW(form->aEdit->Handle(), a, 16);
+  GetWindowTextW(form->sEdit->Handle(), solutions, 64);
+  char text[128] = {};
+  WideCharToMultiByte(CP_UTF8, 0, solutions, -1, text, sizeof text, nullptr, nullptr);
+  std::printf("last: a = %ls, solutions \"%s\" (%zu characters read in all)\n", a, text, sink);
 
   DestroyWindow(plainWindow);
   form.reset();

@@ -10,6 +10,7 @@
 // exit. Prints each program's medians, and each one's ratios to the last
 // program's (the floor).
 #include <windows.h>
+// after windows.h, whose types it uses
 #include <psapi.h>
 
 #include <algorithm>
@@ -57,8 +58,8 @@ bool RunOnce(const std::wstring& program, Sample& sample) {
   LARGE_INTEGER frequency, start, shown;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     std::fprintf(stderr, "cannot start %ls (error %lu)\n", program.c_str(), GetLastError());
     return false;
   }
@@ -138,12 +139,14 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("%d runs each, alternated, medians (min-max)\n", runs);
   for (std::size_t p = 0; p < programs.size(); ++p) {
     const double t = Median(times[p]), m = Median(peaks[p]);
-    std::printf("%ls\n  start-up to shown window %.1f ms (%.1f-%.1f), ratio %.2f\n"
-                "  peak working set %.0f KiB (%.0f-%.0f), ratio %.2f\n",
-                programs[p].c_str(), t, *std::min_element(times[p].begin(), times[p].end()),
-                *std::max_element(times[p].begin(), times[p].end()), t / floorTime, m,
-                *std::min_element(peaks[p].begin(), peaks[p].end()),
-                *std::max_element(peaks[p].begin(), peaks[p].end()), m / floorPeak);
+    const std::wstring name = programs[p].substr(programs[p].find_last_of(L'\\') + 1);
+    std::printf(
+        "%ls\n  start-up to shown window %.1f ms (%.1f-%.1f), ratio %.2f\n"
+        "  peak working set %.0f KiB (%.0f-%.0f), ratio %.2f\n",
+        name.c_str(), t, *std::min_element(times[p].begin(), times[p].end()),
+        *std::max_element(times[p].begin(), times[p].end()), t / floorTime, m,
+        *std::min_element(peaks[p].begin(), peaks[p].end()),
+        *std::max_element(peaks[p].begin(), peaks[p].end()), m / floorPeak);
   }
   return 0;
 }

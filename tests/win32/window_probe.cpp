@@ -40,8 +40,8 @@ std::string Utf8(const std::wstring& text) {
 void Print(const std::string& line) {
   const std::string out = line + "\n";
   DWORD written;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
-            &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written,
+            nullptr);
 }
 
 std::wstring Text(HWND window) {
@@ -73,7 +73,9 @@ std::vector<HWND> ShownTopLevel() {
   return found;
 }
 
-bool IsBox(HWND window) { return ClassOf(window) == L"#32770"; }
+bool IsBox(HWND window) {
+  return ClassOf(window) == L"#32770";
+}
 
 // The program's main window: shown, captioned "Tarvelin", not a dialog box.
 HWND MainWindow() {
