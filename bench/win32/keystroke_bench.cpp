@@ -2,8 +2,9 @@
 // real message path: WM_KEYDOWN posted to aEdit, TranslateMessage making the
 // WM_CHAR, the key filter, the control's edit, the change handler, the solve,
 // the solutions text set; then the solutions text read back with WM_GETTEXT.
-// Beside it the same keystroke into a plain EDIT control with nothing
-// attached: what the system's own message path and control cost.
+// Beside it the floor: the same keystroke into a plain EDIT control whose
+// EN_CHANGE sets a second plain EDIT's text, which is then read back: what the
+// system's own message path and controls cost for the same visible work.
 //
 //   keystroke_bench [KEYS_PER_SAMPLE [SAMPLES]]
 //
@@ -69,6 +70,19 @@ void Report(const char* what, std::vector<double> perKey) {
               perKey[perKey.size() / 2], perKey.front(), perKey.back());
 }
 
+// The floor's parent: on each change of the first field, the second shows a
+// text made from it.
+LRESULT CALLBACK PlainParent(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_COMMAND && HIWORD(w) == EN_CHANGE && LOWORD(w) == 1) {
+    wchar_t in[64] = {}, out[96] = {};
+    GetWindowTextW(reinterpret_cast<HWND>(l), in, 64);
+    wsprintfW(out, L"%s.93 et 0.07", in);
+    SetWindowTextW(GetDlgItem(window, 2), out);
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,11 +103,19 @@ int main(int argc, char** argv) {
   SetFocus(form->aEdit->Handle());
   Pump();
 
-  // A plain EDIT control in a plain window of the same process.
-  const HWND plainWindow = CreateWindowExW(0, L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 300,
-                                           100, nullptr, nullptr, nullptr, nullptr);
-  const HWND plainEdit = CreateWindowExW(0, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4,
-                                         200, 21, plainWindow, nullptr, nullptr, nullptr);
+  // The floor: two plain EDIT controls in a plain window of the same process.
+  WNDCLASSW parentClass{};
+  parentClass.lpfnWndProc = PlainParent;
+  parentClass.lpszClassName = L"PlainParent";
+  RegisterClassW(&parentClass);
+  const HWND plainWindow = CreateWindowExW(0, L"PlainParent", L"plain", WS_OVERLAPPEDWINDOW, 0, 0,
+                                           300, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND plainEdit =
+      CreateWindowExW(0, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4, 200, 21,
+                      plainWindow, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  const HWND plainOut =
+      CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 30, 200, 21,
+                      plainWindow, reinterpret_cast<HMENU>(2), nullptr, nullptr);
 
   std::printf("%d keystrokes per sample, %d samples, alternated\n", keysPerSample, samples);
   // Shown, every keystroke also repaints what it changed (WM_PAINT is among
@@ -105,18 +127,18 @@ int main(int argc, char** argv) {
     Pump();
     // Warm-up, unmeasured.
     Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample / 10 + 1, 1, sink);
-    Measure(plainEdit, plainEdit, keysPerSample / 10 + 1, 1, sink);
+    Measure(plainEdit, plainOut, keysPerSample / 10 + 1, 1, sink);
     std::vector<double> ours, plain;
     for (int s = 0; s < samples; ++s) {
       ours.push_back(
           Measure(form->aEdit->Handle(), form->sEdit->Handle(), keysPerSample, 1, sink)[0]);
-      plain.push_back(Measure(plainEdit, plainEdit, keysPerSample, 1, sink)[0]);
+      plain.push_back(Measure(plainEdit, plainOut, keysPerSample, 1, sink)[0]);
     }
     Report(shown ? "window shown: keystroke in aEdit, solutions read back"
                  : "window hidden: keystroke in aEdit, solutions read back",
            ours);
-    Report(shown ? "window shown: keystroke in a plain EDIT, its text read"
-                 : "window hidden: keystroke in a plain EDIT, its text read",
+    Report(shown ? "window shown: plain EDIT, EN_CHANGE sets a second one"
+                 : "window hidden: plain EDIT, EN_CHANGE sets a second one",
            plain);
   }
   // What the last keystroke gave, as a check that the keys did reach the form.
