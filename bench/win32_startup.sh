@@ -3,9 +3,10 @@
 # prefix and X server (tests/win32/wine_run.sh):
 #   bench/win32_startup.sh BUILD_DIR [RUNS]
 # - start-up to the first shown window and peak working set of tarvelin.exe
-#   beside a bare Win32 window program (the floor) and the same with a label
-#   and an edit field, RUNS runs each (default 21), alternated, medians and
-#   ratios to the floor. All three are stripped, as installed and packaged: a
+#   beside a bare Win32 window program (the floor), the same with a label and
+#   an edit field, and that with the program's manifest too (common controls
+#   6), RUNS runs each (default 21), alternated, medians and ratios to the
+#   floor. All are stripped, as installed and packaged: a
 #   RelWithDebInfo build's debug sections are part of the image Wine loads
 #   and would count in the working set;
 # - the per-keystroke time in-process (median of 9 samples of 2000 keys);
@@ -21,14 +22,15 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 strip=$(sed -n 's/^CMAKE_STRIP:[A-Z]*=//p' CMakeCache.txt)
 cmake --install . --strip --prefix "$tmp" >/dev/null
-for program in bare_text_window bare_window; do
+for program in bare_styled_window bare_text_window bare_window; do
   "$strip" -o "$tmp/$program.exe" "bench/win32/$program.exe"
 done
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$runner" --prepare >/dev/null
 "$runner" bench/win32/startup_launcher.exe "$runs" \
-  "$tmp/tarvelin.exe" "$tmp/bare_text_window.exe" "$tmp/bare_window.exe"
+  "$tmp/tarvelin.exe" "$tmp/bare_styled_window.exe" "$tmp/bare_text_window.exe" \
+  "$tmp/bare_window.exe"
 echo
 "$runner" bench/win32/keystroke_bench.exe 2000 9
 echo

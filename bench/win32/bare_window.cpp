@@ -4,8 +4,12 @@
 // tarvelin.exe is. Built with BARE_WITH_TEXT it also shows one label and one
 // edit field in the system's dialog font: what any window with text costs,
 // which the bare window does not pay (the caption is drawn by the window
-// manager under Wine).
+// manager under Wine). Built also with BARE_WITH_COMMON_CONTROLS and the
+// program's manifest, it loads the common controls 6 (visual styles) as the
+// program does.
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <commctrl.h>
 
 namespace {
 
@@ -26,6 +30,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int nCmdShow) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"BareWindow";
+#ifdef BARE_WITH_COMMON_CONTROLS
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+#endif
   if (!RegisterClassW(&windowClass)) return 1;
   const HWND window = CreateWindowExW(0, L"BareWindow", L"Bare", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                       CW_USEDEFAULT, 416, 362, nullptr, nullptr, instance, nullptr);
