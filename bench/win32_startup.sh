@@ -12,6 +12,13 @@
 # - the per-keystroke time in-process (median of 9 samples of 2000 keys);
 # - the size of the .exe, as built and stripped (`cmake --install --strip`).
 # Build first: cmake --preset windows && cmake --build --preset windows
+#
+# Everything runs on one processor (TARVELIN_BENCH_CPU, default 1): the
+# program, the wineserver and the X server, which the script restarts there
+# (it ends the build directory's Wine processes first). Each message a Wine
+# program handles is a round trip to the wineserver; on an idle virtual
+# machine, a round trip between two processors waits for the other one to
+# wake, and made every keystroke five times slower than on a busy machine.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "$1" && pwd) runs=${2:-21}
@@ -26,15 +33,19 @@ for program in bare_styled_window bare_text_window bare_window; do
   "$strip" -o "$tmp/$program.exe" "bench/win32/$program.exe"
 done
 
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$runner" --prepare >/dev/null
-"$runner" bench/win32/startup_launcher.exe "$runs" \
+cpu=${TARVELIN_BENCH_CPU:-1}
+run() { taskset -c "$cpu" "$runner" "$@"; }
+"$runner" --shutdown
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); on processor $cpu"
+run --prepare >/dev/null
+run bench/win32/startup_launcher.exe "$runs" \
   "$tmp/tarvelin.exe" "$tmp/bare_styled_window.exe" "$tmp/bare_text_window.exe" \
   "$tmp/bare_window.exe"
 echo
-"$runner" bench/win32/keystroke_bench.exe 2000 9
+run bench/win32/keystroke_bench.exe 2000 9
 echo
 printf 'tarvelin.exe: %d bytes as built, %d bytes stripped (as installed)\n' \
   "$(stat -c %s win32/tarvelin.exe)" "$(stat -c %s "$tmp/tarvelin.exe")"
 printf 'bare_window.exe: %d bytes stripped\n' "$(stat -c %s "$tmp/bare_window.exe")"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$runner" --shutdown
