@@ -62,14 +62,14 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
+BOOL CALLBACK AddShown(HWND w, LPARAM p) {
+  if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+  return TRUE;
+}
+
 std::vector<HWND> ShownTopLevel() {
   std::vector<HWND> found;
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumWindows(AddShown, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -97,19 +97,20 @@ HWND Box(HWND main) {
   return nullptr;
 }
 
+struct ChildSearch {
+  const wchar_t* className;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddChildOfClass(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<ChildSearch*>(p);
+  if (lstrcmpiW(ClassOf(w).c_str(), s->className) == 0) s->found.push_back(w);
+  return TRUE;
+}
+
 std::vector<HWND> Children(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (lstrcmpiW(ClassOf(w).c_str(), s->className) == 0) s->found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{className, {}};
+  EnumChildWindows(parent, AddChildOfClass, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
