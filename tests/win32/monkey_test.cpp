@@ -9,6 +9,8 @@
 //   win32_monkey_test [--steps=N] [--seed=N]
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -167,7 +169,12 @@ TEST(Monkey, RandomEditsAgreeWithTheModel) {
         }
         case 11:
         case 12: {  // Shift+Insert pastes any text at all
-          const std::u16string clip = RandomClipboardText(random);
+          std::u16string clip = RandomClipboardText(random);
+          // Wine 8's gdi32 faults drawing U+02C6 and U+02DC (the code page's
+          // 0x88 and 0x98) in an edit field, a bare EDIT control too
+          // (docs/windows.md): under Wine the monkey pastes "^" and "~".
+          std::replace(clip.begin(), clip.end(), u'\u02C6', u'^');
+          std::replace(clip.begin(), clip.end(), u'\u02DC', u'~');
           action = "paste " + Shown(Wide(clip));
           SetClipboardText(Wide(clip));
           PressKey(w, VK_INSERT, kShift);
