@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "form/tarvelin.h"
+#include "shown_form.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -16,12 +17,7 @@ namespace {
 class PasteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    application.SetTitle("Tarvelin");
-    form = std::make_unique<TTarvelin>(Application);
-    form->Show(SW_SHOWNORMAL);
-    SetForegroundWindow(form->Handle());
-    SetFocus(form->Handle());
-    Pump();
+    form = ShownMainForm(application);
     field = form->aEdit->Handle();
     TypeText(field, L"3");  // a = 3: a paste that does not convert leaves it so
   }

@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "form/entry.h"
 #include "form/tarvelin.h"
+#include "shown_form.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -22,12 +23,7 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    application.SetTitle("Tarvelin");
-    form = std::make_unique<TTarvelin>(Application);
-    form->Show(SW_SHOWNORMAL);
-    SetForegroundWindow(form->Handle());
-    SetFocus(form->Handle());
-    Pump();
+    form = ShownMainForm(application);
     // Count the handlers' runs, then run them.
     for (TEdit* field : {form->aEdit, form->bEdit, form->cEdit}) {
       auto change = field->OnChange;
