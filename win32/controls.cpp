@@ -10,9 +10,6 @@ bool IsPrintable(char code) {
   return byte >= 0x20 && byte != 0x7F;
 }
 
-bool IsLowSurrogate(wchar_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-bool IsHighSurrogate(wchar_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 // The key a character message came from, by its scan code.
@@ -167,8 +164,7 @@ void TEdit::DeleteLeft() {
   if (start == end) {
     if (start == 0) return;
     // A pasted character beyond the Basic Multilingual Plane goes whole.
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WideText();
     start -= 1;
     if (start > 0 && start < text.size() && IsLowSurrogate(text[start]) && IsHighSurrogate(text[start - 1])) {
       start -= 1;
@@ -204,7 +200,7 @@ void TLabel::UpdateStyle() {
 }
 
 void TLabel::AdjustBounds() {
-  const std::wstring text = Widen(Caption());
+  const std::wstring text = WideText();
   RECT area{0, 0, 0, 0};
   RECT window;
   GetWindowRect(Handle(), &window);
@@ -252,7 +248,7 @@ void TGroupBox::Paint(HDC Context) {
   RECT frame = box;
   frame.top += metrics.tmHeight / 2;
   DrawEdge(Context, &frame, EDGE_ETCHED, BF_RECT);
-  const std::wstring caption = Widen(Caption());
+  const std::wstring caption = WideText();
   if (!caption.empty()) {
     SetTextColor(Context, GetSysColor(FontColor()));
     SetBkColor(Context, GetSysColor(Color()));

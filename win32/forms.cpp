@@ -204,10 +204,12 @@ void TWinControl::SetCaption(const std::string& Caption) {
   SetWindowTextW(handle_, Widen(Caption).c_str());
 }
 
-std::string TWinControl::Caption() const {
+std::string TWinControl::Caption() const { return Narrow(WideText()); }
+
+std::wstring TWinControl::WideText() const {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
-  return Narrow(text);
+  return text;
 }
 
 void TWinControl::SetFont(const std::string& Name, int Height, TColor FontColor, BYTE Charset) {
@@ -318,17 +320,14 @@ void TForm::SetIcon() {
 
 void TForm::SetTabOrder(std::initializer_list<TWinControl*> Controls) { tabOrder_ = Controls; }
 
-int TForm::Left() const {
-  RECT r;
+RECT TForm::Frame() const {
+  RECT r{};
   GetWindowRect(Handle(), &r);
-  return r.left;
+  return r;
 }
 
-int TForm::Top() const {
-  RECT r;
-  GetWindowRect(Handle(), &r);
-  return r.top;
-}
+int TForm::Left() const { return Frame().left; }
+int TForm::Top() const { return Frame().top; }
 
 void TForm::SetLeft(int Left) {
   SetWindowPos(Handle(), nullptr, Left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -339,14 +338,12 @@ void TForm::SetTop(int Top) {
 }
 
 int TForm::Width() const {
-  RECT r;
-  GetWindowRect(Handle(), &r);
+  const RECT r = Frame();
   return r.right - r.left;
 }
 
 int TForm::Height() const {
-  RECT r;
-  GetWindowRect(Handle(), &r);
+  const RECT r = Frame();
   return r.bottom - r.top;
 }
 
@@ -370,12 +367,14 @@ void TForm::Show(int ShowCommand) {
   UpdateWindow(Handle());
 }
 
-void TForm::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
-
-void TForm::Loaded() {
+void TForm::AdjustLabels() {
   for (TWinControl* control : controls_) {
     if (auto* label = dynamic_cast<TLabel*>(control)) label->AdjustBounds();
   }
+}
+
+void TForm::Loaded() {
+  AdjustLabels();
   // Screen readers name a field after the static text just before it in the
   // z-order. The layout creates all the labels first, so each field is put
   // right after its own label; nothing overlaps, so nothing else changes.
@@ -402,9 +401,7 @@ void TForm::RescaleAll() {
   // parent's new one.
   TWinControl::Rescale();
   for (TWinControl* control : controls_) control->Rescale();
-  for (TWinControl* control : controls_) {
-    if (auto* label = dynamic_cast<TLabel*>(control)) label->AdjustBounds();
-  }
+  AdjustLabels();
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 

@@ -57,11 +57,12 @@ class TWinControl : public TObject {
 
   // The designed place and size in the parent's client area.
   void SetBounds(int Left, int Top, int Width, int Height);
-  RECT DesignedBounds() const { return bounds_; }
 
   // The window's text (Windows-1252), shown through UTF-16.
   void SetCaption(const std::string& Caption);
   std::string Caption() const;
+  // The same text as the system holds it.
+  std::wstring WideText() const;
 
   // A font of its own, by name and character height in pixels at 96 per
   // inch, with its colour; without one the control uses its parent's.
@@ -150,7 +151,6 @@ class TForm : public TWinControl {
   void SelectNext(TWinControl* Control, bool Forward);
 
   void Show(int ShowCommand);
-  void Close();
 
   // Runs an event handler; an exception that escapes it goes to the
   // application's HandleException with this form as Sender.
@@ -165,9 +165,6 @@ class TForm : public TWinControl {
   // Reports the exception being handled (from a catch block).
   void ReportException() noexcept;
 
-  // Every control of this form, in creation order.
-  const std::vector<TWinControl*>& Controls() const { return controls_; }
-
  protected:
   // After the layout is loaded: the labels' sizes, the fields' order for
   // screen readers, and the first tab stop as the active control.
@@ -180,6 +177,8 @@ class TForm : public TWinControl {
   DWORD WindowStyle() const;
   // The outer size that the client size gives at the form's density.
   SIZE OuterSize() const;
+  RECT Frame() const;  // the outer frame on the screen
+  void AdjustLabels();
   void RescaleAll();
 
   TObject* owner_;

@@ -9,11 +9,6 @@ std::wstring Widen(const std::string& Text) {
   return wide;
 }
 
-namespace {
-bool IsHighSurrogate(wchar_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-}  // namespace
-
 std::string Narrow(const std::wstring& Text) {
   std::string bytes;
   bytes.reserve(Text.size());

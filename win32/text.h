@@ -11,3 +11,7 @@ std::wstring Widen(const std::string& Text);
 // becomes '?', and a surrogate pair (one character beyond the Basic
 // Multilingual Plane) one '?'.
 std::string Narrow(const std::wstring& Text);
+
+// The halves of a character beyond the Basic Multilingual Plane.
+inline bool IsHighSurrogate(wchar_t Unit) { return Unit >= 0xD800 && Unit <= 0xDBFF; }
+inline bool IsLowSurrogate(wchar_t Unit) { return Unit >= 0xDC00 && Unit <= 0xDFFF; }
