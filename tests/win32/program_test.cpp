@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,52 +55,15 @@ class Started {
   }
 
   // The control with the keyboard focus in the program's thread.
-  HWND Focus() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(process_.dwThreadId, &info);
-    return info.hwndFocus;
-  }
+  HWND Focus() const { return FocusOfThread(process_.dwThreadId); }
 
   // The program's top-level windows that are shown.
-  std::vector<HWND> ShownWindows() const {
-    Search search{process_.dwProcessId, {}};
-    EnumWindows(AddShownWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
+  std::vector<HWND> ShownWindows() const { return ShownTopLevelWindows(process_.dwProcessId); }
 
   // The program's edit fields, top to bottom.
-  std::vector<HWND> Fields() const {
-    std::vector<HWND> fields;
-    EnumChildWindows(window_, AddField, reinterpret_cast<LPARAM>(&fields));
-    std::sort(fields.begin(), fields.end(), [](HWND x, HWND y) {
-      RECT a, b;
-      GetWindowRect(x, &a);
-      GetWindowRect(y, &b);
-      return a.top < b.top;
-    });
-    return fields;
-  }
+  std::vector<HWND> Fields() const { return EditFields(window_); }
 
  private:
-  struct Search {
-    DWORD process;
-    std::vector<HWND> found;
-  };
-  static BOOL CALLBACK AddShownWindow(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<Search*>(p);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    if (owner == s->process && IsWindowVisible(w)) s->found.push_back(w);
-    return TRUE;
-  }
-  static BOOL CALLBACK AddField(HWND w, LPARAM p) {
-    wchar_t cls[16] = {};
-    GetClassNameW(w, cls, 16);
-    if (lstrcmpiW(cls, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-    return TRUE;
-  }
-
   HWND WaitForWindow() {
     // Up to 30 s: a loaded machine starts programs under Wine slowly.
     WaitForInputIdle(process_.hProcess, 30000);

@@ -1,5 +1,6 @@
 #include "win32_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 
 void Pump() {
@@ -78,6 +79,62 @@ std::wstring WindowText(HWND Window) {
   text.resize(static_cast<std::size_t>(
       SendMessageW(Window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD process;          // ShownTopLevelWindows: 0 for any
+  const wchar_t* className;  // ChildWindows
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddShownTopLevel(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<WindowSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if ((s->process == 0 || owner == s->process) && IsWindowVisible(w)) s->found.push_back(w);
+  return TRUE;
+}
+
+BOOL CALLBACK AddChildOfClass(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<WindowSearch*>(p);
+  wchar_t cls[64] = {};
+  GetClassNameW(w, cls, 64);
+  if (lstrcmpiW(cls, s->className) == 0) s->found.push_back(w);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> ShownTopLevelWindows(DWORD Process) {
+  WindowSearch search{Process, nullptr, {}};
+  EnumWindows(AddShownTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> ChildWindows(HWND Parent, const wchar_t* ClassName) {
+  WindowSearch search{0, ClassName, {}};
+  EnumChildWindows(Parent, AddChildOfClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> EditFields(HWND Window) {
+  std::vector<HWND> fields = ChildWindows(Window, L"Edit");
+  std::sort(fields.begin(), fields.end(), [](HWND x, HWND y) {
+    RECT a, b;
+    GetWindowRect(x, &a);
+    GetWindowRect(y, &b);
+    return a.top < b.top;
+  });
+  return fields;
+}
+
+HWND FocusOfThread(DWORD Thread) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(Thread, &info)) return nullptr;
+  return info.hwndFocus;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Handles every message waiting for this thread, as the message loop does.
 void Pump();
@@ -24,6 +25,15 @@ void SetClipboardText(const std::wstring& Text);
 
 // The text of a window, through WM_GETTEXT as another process would read it.
 std::wstring WindowText(HWND Window);
+
+// Windows read from outside, as a screen reader reads them: the shown
+// top-level windows of a process (0: of every process), a window's children of
+// one class, its edit fields top to bottom (a, b, c and the solutions), and
+// the control with the keyboard focus in a thread.
+std::vector<HWND> ShownTopLevelWindows(DWORD Process = 0);
+std::vector<HWND> ChildWindows(HWND Parent, const wchar_t* ClassName);
+std::vector<HWND> EditFields(HWND Window);
+HWND FocusOfThread(DWORD Thread);
 
 // What an error box showed.
 struct BoxSeen {

@@ -18,11 +18,12 @@
 // places with GetWindowRect. Texts are printed as UTF-8.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "win32_test_support.h"
 
 namespace {
 
@@ -62,24 +63,13 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-BOOL CALLBACK AddShown(HWND w, LPARAM p) {
-  if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-  return TRUE;
-}
-
-std::vector<HWND> ShownTopLevel() {
-  std::vector<HWND> found;
-  EnumWindows(AddShown, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 bool IsBox(HWND window) {
   return ClassOf(window) == L"#32770";
 }
 
 // The program's main window: shown, captioned "Tarvelin", not a dialog box.
 HWND MainWindow() {
-  for (HWND w : ShownTopLevel()) {
+  for (HWND w : ShownTopLevelWindows()) {
     if (!IsBox(w) && Text(w) == L"Tarvelin") return w;
   }
   return nullptr;
@@ -89,7 +79,7 @@ HWND MainWindow() {
 HWND Box(HWND main) {
   DWORD program = 0;
   GetWindowThreadProcessId(main, &program);
-  for (HWND w : ShownTopLevel()) {
+  for (HWND w : ShownTopLevelWindows()) {
     DWORD owner = 0;
     GetWindowThreadProcessId(w, &owner);
     if (owner == program && IsBox(w)) return w;
@@ -97,44 +87,10 @@ HWND Box(HWND main) {
   return nullptr;
 }
 
-struct ChildSearch {
-  const wchar_t* className;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK AddChildOfClass(HWND w, LPARAM p) {
-  auto* s = reinterpret_cast<ChildSearch*>(p);
-  if (lstrcmpiW(ClassOf(w).c_str(), s->className) == 0) s->found.push_back(w);
-  return TRUE;
-}
-
-std::vector<HWND> Children(HWND parent, const wchar_t* className) {
-  ChildSearch search{className, {}};
-  EnumChildWindows(parent, AddChildOfClass, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// The edit fields top to bottom: a, b, c and the solutions.
-std::vector<HWND> Fields(HWND main) {
-  std::vector<HWND> fields = Children(main, L"Edit");
-  std::sort(fields.begin(), fields.end(), [](HWND x, HWND y) {
-    RECT a, b;
-    GetWindowRect(x, &a);
-    GetWindowRect(y, &b);
-    return a.top < b.top;
-  });
-  return fields;
-}
-
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
+HWND FocusOf(HWND window) { return FocusOfThread(GetWindowThreadProcessId(window, nullptr)); }
 
 std::string State(HWND main) {
-  const std::vector<HWND> fields = Fields(main);
+  const std::vector<HWND> fields = EditFields(main);
   if (fields.size() != 4) return "(" + std::to_string(fields.size()) + " fields)";
   static const char* const names[] = {"a", "b", "c", "s"};
   std::string state;
@@ -252,13 +208,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     // The text once the box has laid itself out: caption, message, buttons.
     std::string message;
-    for (HWND text : Children(box, L"Static")) {
+    for (HWND text : ChildWindows(box, L"Static")) {
       const std::wstring t = Text(text);
       if (!t.empty()) message += (message.empty() ? "" : " ") + Utf8(t);
     }
     std::string buttons;
     POINT ok{-1, -1};
-    for (HWND button : Children(box, L"Button")) {
+    for (HWND button : ChildWindows(box, L"Button")) {
       if (!IsWindowVisible(button)) continue;
       buttons += (buttons.empty() ? "" : " ") + Utf8(Text(button));
       RECT r;
