@@ -66,27 +66,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-step="start"
-
-pass() {
-  passed=$((passed + 1))
-  echo "ok    [$step] $1"
-}
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL  [$step] $1"
-}
-# expect WHAT EXPECTED ACTUAL
-expect() {
-  if [ "$2" = "$3" ]; then pass "$1: \"$3\""; else fail "$1: expected \"$2\", saw \"$3\""; fi
-}
-summary() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
-}
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 # Gives up on the rest when the program is gone: every later check would only
 # wait for its timeout.
 need_app() {
