@@ -160,8 +160,9 @@ DecimalImage ToDecimalImage(Extended x, int precision, int digits) {
   if (r < 0) return image;
   if (r > precision) r = precision;
 
-  // Step 6: round half away from zero at position r.
-  if (all[r] >= '5') {
+  // Step 6: round half away from zero at position r. When all 18 digits are
+  // kept there is no digit beyond them: step 4 has rounded already.
+  if (r < 18 && all[r] >= '5') {
     int i = r - 1;
     while (i >= 0 && all[i] == '9') --i;  // the nines carried through are dropped
     if (i < 0) {

@@ -212,6 +212,9 @@ struct FormatCase {
   const char* name;
   double value;
   const char* text;
+  // The window always formats with 15 and 2; the other callers may ask for more.
+  int precision = 15;
+  int digits = 2;
 };
 
 const FormatCase kFormats[] = {
@@ -242,17 +245,22 @@ const FormatCase kFormats[] = {
     {"ExponentFormFifteenDigits", 1234567890123456789.0, "1.23456789012346E18"},
     {"LargestDouble", 1.7976931348623157e308, "1.79769313486232E308"},
     {"SmallestSubnormal", 4.9406564584124654e-324, "0.00"},
+    // Eighteen digits kept: the image has no nineteenth digit to round on.
+    {"EighteenDigitsKeptWhole", 1e17, "100000000000000000.00", 18, 2},
+    {"EighteenDigitsTrailingZeroDropped", 123456789012345678.0, "123456789012345680.00", 18, 2},
+    {"EighteenDecimalsOfAThird", 1.0 / 3, "0.333333333333333315", 18, 18},
 };
 
 void PrintTo(const FormatCase& c, std::ostream* out) {
-  *out << DoubleBits(c.value) << " -> \"" << c.text << "\"";
+  *out << DoubleBits(c.value) << ", " << c.precision << ", " << c.digits << " -> \"" << c.text
+       << "\"";
 }
 
 class Formatting : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(Formatting, FixedTwoDecimals) {
+TEST_P(Formatting, FixedForm) {
   const FormatCase& c = GetParam();
-  EXPECT_EQ(FloatToStrF(c.value, ffFixed, 15, 2), c.text) << DoubleBits(c.value);
+  EXPECT_EQ(FloatToStrF(c.value, ffFixed, c.precision, c.digits), c.text) << DoubleBits(c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(FloatToStrF, Formatting, testing::ValuesIn(kFormats),
