@@ -28,3 +28,20 @@ std::optional<char> EncodeCodePage(char16_t Unit) {
   }
   return std::nullopt;
 }
+
+std::u16string DecodeCodePageText(std::string_view Bytes) {
+  std::u16string text;
+  text.reserve(Bytes.size());
+  for (const char byte : Bytes) text += DecodeCodePage(static_cast<unsigned char>(byte));
+  return text;
+}
+
+std::string EncodeCodePageText(std::u16string_view Text) {
+  std::string bytes;
+  bytes.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (IsHighSurrogate(Text[i]) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) ++i;
+    bytes += EncodeCodePage(Text[i]).value_or('?');
+  }
+  return bytes;
+}

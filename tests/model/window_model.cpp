@@ -5,11 +5,6 @@
 #include "core/code_page.h"
 #include "tests/core/reference/exact_reference.h"
 
-namespace {
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-}  // namespace
-
 bool FieldModel::RemoveSelection() {
   if (!HasSelection()) return false;
   const int start = SelectionStart();
@@ -49,7 +44,7 @@ void WindowModel::Tab(bool forward) {
 }
 
 bool WindowModel::Changed(int field) {
-  const std::string bytes = ModelCodePageBytes(fields[field].text);
+  const std::string bytes = EncodeCodePageText(fields[field].text);
   if (const auto value = ReferenceStrToFloat(bytes, '.')) {
     const auto stored = ReferenceStoreDouble(*value);
     if (!stored) return true;
@@ -58,26 +53,10 @@ bool WindowModel::Changed(int field) {
   const auto text = ReferenceSolve(coefficient[0], coefficient[1], coefficient[2], discriminant, x0,
                                    x1, x2, '.');
   if (!text) return true;
-  solutions = ModelFromCodePage(*text);
+  solutions = DecodeCodePageText(*text);
   return false;
 }
 
-std::string ModelCodePageBytes(const std::u16string& text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-    bytes += EncodeCodePage(text[i]).value_or('?');
-  }
-  return bytes;
-}
-
-std::u16string ModelFromCodePage(const std::string& bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  for (const char byte : bytes) text += DecodeCodePage(static_cast<unsigned char>(byte));
-  return text;
-}
 
 std::u16string RandomClipboardText(std::mt19937& random) {
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };

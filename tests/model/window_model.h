@@ -51,11 +51,6 @@ struct WindowModel {
   bool Changed(int field);
 };
 
-// Each character as its Windows-1252 byte, '?' for one the code page lacks (a
-// surrogate pair is one character), as the fields hand their texts to the core.
-std::string ModelCodePageBytes(const std::u16string& text);
-std::u16string ModelFromCodePage(const std::string& bytes);
-
 // A random text for the clipboard: empty, a number printed with 1 to 17
 // digits, a power of ten near the double's overflow, a long run of one digit,
 // any characters of the code page (controls included), or a Unicode minus, a
