@@ -19,11 +19,7 @@ int RunProgram(Form*& Reference) {
     Application->ShowException(E);
   } catch (...) {
     // Not one of the program's exceptions: an error box with no text.
-    try {
-      throw Exception("");
-    } catch (const Exception& E) {
-      Application->ShowException(E);
-    }
+    Application->ShowException(Exception(""));
   }
   return 0;
 }

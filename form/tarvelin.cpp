@@ -3,6 +3,8 @@
 #include "core/coefficient_entry.h"
 #include "core/equation.h"
 #include "core/number_text.h"
+#include "form/dispatch.h"
+#include "form/layer.h"
 #include "ui_tarvelin.h"
 
 TTarvelin* Tarvelin = nullptr;
@@ -53,7 +55,7 @@ TTarvelin::TTarvelin(TObject* Owner) : TForm(Owner) {
 TTarvelin::~TTarvelin() = default;
 
 void TTarvelin::abcEditKeyPress(TObject*, char& Key) {
-  Dispatch([&] { FilterCoefficientKey(Key); });
+  Dispatch(this, [&] { FilterCoefficientKey(Key); });
 }
 
 void TTarvelin::aEditChange(TObject*) { CoefficientChanged(aEdit, a); }
@@ -61,7 +63,7 @@ void TTarvelin::bEditChange(TObject*) { CoefficientChanged(bEdit, b); }
 void TTarvelin::cEditChange(TObject*) { CoefficientChanged(cEdit, c); }
 
 void TTarvelin::CoefficientChanged(TEdit* Field, double& Coefficient) {
-  Dispatch([&] {
+  Dispatch(this, [&] {
     StoreCoefficient(Coefficient, Field->Text());
     Solve(a, b, c);
   });

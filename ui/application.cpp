@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <cstdlib>
 #include <exception>
@@ -85,18 +86,12 @@ TApplication::TApplication(const char* ProgramName)
 }
 
 TApplication::~TApplication() {
-  // The forms go first, while the toolkit is still there.
-  MainForm = nullptr;
-  forms_.clear();
+  DestroyForms();
   Application = nullptr;
 }
 
-void TApplication::Initialize() {}
-
-std::string TApplication::Title() const { return title_; }
-
 void TApplication::SetTitle(const std::string& Title) {
-  title_ = Title;
+  SharedApplication::SetTitle(Title);
   setApplicationDisplayName(FromCodePage(Title));
 }
 

@@ -3,22 +3,13 @@
 #pragma once
 
 #include <QApplication>
-#include <QPointer>
-#include <functional>
-#include <memory>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "core/exceptions.h"
-#include "form/create_form.h"
+#include "form/shared_application.h"
 #include "ui/forms.h"
 
-// The show requests a program may be started with. Linux passes none, so a
-// program starts with SW_SHOWNORMAL; a test may set another.
-enum { SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3, SW_SHOWMINNOACTIVE = 7 };
-
-class TApplication : public QApplication {
+class TApplication : public QApplication, public SharedApplication<TApplication> {
   Q_OBJECT
 
  public:
@@ -28,17 +19,8 @@ class TApplication : public QApplication {
   explicit TApplication(const char* ProgramName);
   ~TApplication() override;
 
-  // The start-up hook; none is registered, so it does nothing.
-  void Initialize();
-
-  std::string Title() const;  // Windows-1252
+  // The title also names the program to the desktop.
   void SetTitle(const std::string& Title);
-
-  // Allocates a Form, stores its address in Reference, then constructs it with
-  // this application as owner. A constructor that throws leaves Reference null
-  // and the exception going. The first form created becomes MainForm, hidden.
-  template <class Form>
-  void CreateForm(Form*& Reference);
 
   // Shows the main form as the show request says and runs the event loop until
   // Terminate. Returns at once when there is no main form.
@@ -51,12 +33,6 @@ class TApplication : public QApplication {
   // The error box: the message with the period rule, the title as caption, one
   // OK button and the stop icon, modal to the whole program.
   void ShowException(const Exception& E);
-
-  TForm* MainForm = nullptr;
-  std::function<void(QObject* Sender, const Exception& E)> OnException;  // never assigned here
-  bool ShowMainForm = true;
-  bool UpdateFormatSettings = true;
-  int ShowCommand = SW_SHOWNORMAL;
 
   // The last net: an exception that escapes the dispatch of any event is
   // reported with the application as Sender, and the loop goes on.
@@ -72,9 +48,6 @@ class TApplication : public QApplication {
 
  private:
   void SettingsChanged();
-
-  std::vector<FormPointer<TForm>> forms_;
-  std::string title_;
 };
 
 extern TApplication* Application;
@@ -83,9 +56,3 @@ extern TApplication* Application;
 // locale named by LC_ALL, else LC_NUMERIC, else LANG, as a Windows-1252 byte;
 // '.' when there is none or the code page lacks it.
 char UserDecimalSeparator();
-
-template <class Form>
-void TApplication::CreateForm(Form*& Reference) {
-  forms_.emplace_back(ConstructForm(Reference, this));
-  if (!MainForm) MainForm = forms_.back().get();
-}

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "form/designed_fonts.h"
+#include "form/field_characters.h"
 #include "ui/code_page.h"
 
 namespace {
@@ -80,11 +81,6 @@ KeyMeaning Interpret(const QKeyEvent* e) {
   return meaning;
 }
 
-bool IsPrintable(char code) {
-  const auto byte = static_cast<unsigned char>(code);
-  return byte >= 0x20 && byte != 0x7F;
-}
-
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
@@ -118,7 +114,7 @@ bool TEdit::event(QEvent* e) {
     if (meaning.kind == KeyKind::Characters) {
       for (const char code : meaning.codes) {
         const char kept = Filter(code);
-        if (kept != 0) ProcessCharacter(kept);
+        if (kept != 0) ProcessCharacter(*this, kept);
       }
       e->accept();
       return true;
@@ -141,27 +137,14 @@ char TEdit::Filter(char code) {
   return key;
 }
 
-void TEdit::ProcessCharacter(char code) {
-  switch (code) {
-    case '\b':  // Backspace, and Ctrl+H, which QLineEdit itself would ignore
-      if (!isReadOnly()) backspace();
-      return;
-    case '\x01': selectAll(); return;
-    case '\x03': copy(); return;
-    case '\x16':
-      if (!isReadOnly()) paste();
-      return;
-    case '\x18':
-      if (!isReadOnly()) cut();
-      return;
-    case '\x1A':
-      if (!isReadOnly()) undo();
-      return;
-    default:
-      if (IsPrintable(code) && !isReadOnly()) insert(QString(FromCodePage(code)));
-      return;
-  }
-}
+bool TEdit::ReadOnly() const { return isReadOnly(); }
+void TEdit::SelectAll() { selectAll(); }
+void TEdit::CopyToClipboard() { copy(); }
+void TEdit::PasteFromClipboard() { paste(); }
+void TEdit::CutToClipboard() { cut(); }
+void TEdit::Undo() { undo(); }
+void TEdit::DeleteLeft() { backspace(); }
+void TEdit::InsertCharacter(char Code) { insert(QString(FromCodePage(Code))); }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* e) {
   // Composed characters (dead keys, compose sequences, input methods) arrive
@@ -176,7 +159,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* e) {
     const auto code = ToCodePage(ch);
     if (!code || IsControl(ch)) continue;
     const char key = Filter(*code);
-    if (key != 0 && IsPrintable(key)) kept += FromCodePage(key);
+    if (key != 0 && ActionOfCharacter(key) == FieldAction::Insert) kept += FromCodePage(key);
   }
   QInputMethodEvent filtered(e->preeditString(), e->attributes());
   if (kept.isEmpty()) {

@@ -18,9 +18,8 @@ class QKeyEvent;
 // Backspace 8, Ctrl+Backspace 127, Enter 13, Ctrl+Enter 10, Escape 27, Ctrl with a
 // letter 1 to 26 (from the key, whatever Shift does), Ctrl+[ \ ] 27 to 29. A
 // handler that sets Key to 0 discards the character: nothing at all happens.
-// Any other Key is processed as the field processes characters: Backspace (8)
-// deletes, 1 selects all, 3 copies, 22 pastes, 24 cuts, 26 undoes, a printable
-// byte is inserted; other control codes do nothing.
+// Any other Key is carried out as form/field_characters.h says, through the
+// primitive edits below.
 //
 // Keys that produce no character (Delete, arrows, Home, End, Shift+Insert,
 // Shift+Delete, Ctrl+Insert, Ctrl+arrows) act unfiltered, and so do the context
@@ -37,6 +36,16 @@ class TEdit : public QLineEdit {
   std::string Text() const;               // Windows-1252
   void SetText(const std::string& Text);  // runs OnChange only when the text differs
 
+  // The primitive edits of a typed character (form/field_characters.h).
+  bool ReadOnly() const;
+  void SelectAll();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void CutToClipboard();
+  void Undo();
+  void DeleteLeft();
+  void InsertCharacter(char Code);
+
  signals:
   void OnKeyPress(QObject* Sender, char& Key);
   void OnChange(QObject* Sender);
@@ -50,7 +59,6 @@ class TEdit : public QLineEdit {
   void KeyPressed(QKeyEvent* e);
   // Runs OnKeyPress for one character; returns the Key it left (0: discarded).
   char Filter(char code);
-  void ProcessCharacter(char code);
 };
 
 // A one-line caption that takes the size of its text (the layout's AutoSize):

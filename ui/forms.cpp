@@ -6,7 +6,6 @@
 #include <QScreen>
 
 #include "core/exceptions.h"
-#include "form/reporting.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 
@@ -39,7 +38,7 @@ int GetSystemMetrics(int Index) {
   }
 }
 
-TForm::TForm(TObject* Owner) : QWidget(nullptr), owner_(Owner) {}
+TForm::TForm(TObject*) : QWidget(nullptr) {}
 
 int TForm::Left() const { return pos().x(); }
 int TForm::Top() const { return pos().y(); }
@@ -101,5 +100,3 @@ void TForm::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
   if (Application && Application->MainForm == this) Application->Terminate();
 }
-
-void TForm::ReportException() noexcept { ReportFromForm(Application, this); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QWidget>
-#include <utility>
 
 // The base of every object that sends events: handlers receive their sender as
 // one. On Qt it is the toolkit's own object.
@@ -18,19 +17,20 @@ class TScreen {
 extern TScreen* Screen;
 
 enum { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
+
+// The show requests a program may be started with. Linux passes none, so a
+// program starts with SW_SHOWNORMAL; a test may set another.
+enum { SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3, SW_SHOWMINNOACTIVE = 7 };
 // The primary screen's width (SM_CXSCREEN) or height (SM_CYSCREEN); 0 otherwise.
 int GetSystemMetrics(int Index);
 
-// A top-level window. Its event handlers run through Dispatch, which reports
-// what escapes them instead of letting it into the toolkit's event machinery.
+// A top-level window.
 class TForm : public QWidget {
   Q_OBJECT
 
  public:
   // Owner: the application object that destroys the form, or null.
   explicit TForm(TObject* Owner);
-
-  TObject* Owner() const { return owner_; }
 
   // The outer frame's place and size. Until a window manager has framed the
   // window, its size is the one the designed frame gives: a 4-pixel sizing
@@ -42,17 +42,6 @@ class TForm : public QWidget {
   int Width() const;
   int Height() const;
 
-  // Runs an event handler; an exception that escapes it goes to the
-  // application's HandleException with this form as Sender.
-  template <class Handler>
-  void Dispatch(Handler&& handler) noexcept {
-    try {
-      std::forward<Handler>(handler)();
-    } catch (...) {
-      ReportException();
-    }
-  }
-
  protected:
   // After the layout is loaded: the designed fonts, colours, border icons and
   // the labels' sizes, and the first field in tab order as the active control.
@@ -62,8 +51,5 @@ class TForm : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void ReportException() noexcept;
   void ApplyAppearance();
-
-  TObject* owner_;
 };

@@ -46,16 +46,9 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-  MainForm = nullptr;
-  forms_.clear();
+  DestroyForms();
   Application = nullptr;
 }
-
-void TApplication::Initialize() {}
-
-std::string TApplication::Title() const { return title_; }
-
-void TApplication::SetTitle(const std::string& Title) { title_ = Title; }
 
 void TApplication::Run() {
   if (!MainForm) return;

@@ -2,30 +2,14 @@
 // reporting and the locale's number formats.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "core/exceptions.h"
-#include "form/create_form.h"
+#include "form/shared_application.h"
 #include "forms.h"
 
-class TApplication : public TObject {
+class TApplication : public TObject, public SharedApplication<TApplication> {
  public:
   TApplication();
   ~TApplication() override;
-
-  // The start-up hook; none is registered, so it does nothing.
-  void Initialize();
-
-  std::string Title() const;  // Windows-1252
-  void SetTitle(const std::string& Title);
-
-  // Allocates a Form, stores its address in Reference, then constructs it with
-  // this application as owner. A constructor that throws leaves Reference null
-  // and the exception going. The first form created becomes MainForm, hidden.
-  template <class Form>
-  void CreateForm(Form*& Reference);
 
   // Shows the main form as the show request says and runs the message loop
   // until Terminate. Returns at once when there is no main form.
@@ -45,15 +29,7 @@ class TApplication : public TObject {
   // again, whatever setting they name.
   void CheckSettingsMessage(UINT Msg);
 
-  TForm* MainForm = nullptr;
-  std::function<void(TObject* Sender, const Exception& E)> OnException;  // never assigned here
-  bool ShowMainForm = true;
-  bool UpdateFormatSettings = true;
-  int ShowCommand = SW_SHOWNORMAL;  // the show request the program was started with
-
  private:
-  std::vector<FormPointer<TForm>> forms_;
-  std::string title_;
   UINT taskbarCreated_ = 0;
   bool terminated_ = false;
 };
@@ -70,9 +46,3 @@ char UserDecimalSeparator();
 // 53-bit precision.
 void LoadControlWord();
 unsigned short ControlWord();
-
-template <class Form>
-void TApplication::CreateForm(Form*& Reference) {
-  forms_.emplace_back(ConstructForm(Reference, this));
-  if (!MainForm) MainForm = forms_.back().get();
-}

@@ -1,14 +1,10 @@
 #include "controls.h"
 
 #include "core/code_page.h"
+#include "form/field_characters.h"
 #include "text.h"
 
 namespace {
-
-bool IsPrintable(char code) {
-  const auto byte = static_cast<unsigned char>(code);
-  return byte >= 0x20 && byte != 0x7F;
-}
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
@@ -86,7 +82,7 @@ LRESULT TEdit::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         if (key == VK_BACK && (unit == 8 || unit == 127)) {
           // Windows gives 127 for Ctrl+Backspace; Wine gives 8 with Ctrl down.
           code = KeyDown(VK_CONTROL) ? '\x7F' : '\b';
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+        } else if (IsHighSurrogate(static_cast<char16_t>(unit)) || IsLowSurrogate(static_cast<char16_t>(unit))) {
           return 0;  // beyond the code page: dropped unseen
         } else if (const auto byte = EncodeCodePage(static_cast<char16_t>(unit))) {
           code = *byte;
@@ -94,7 +90,7 @@ LRESULT TEdit::WndProc(UINT Msg, WPARAM W, LPARAM L) {
           return 0;  // not in the code page: dropped unseen
         }
         const char kept = Filter(code);
-        if (kept != 0) ProcessCharacter(kept);
+        if (kept != 0) ProcessCharacter(*this, kept);
         break;
       }
       case WM_LBUTTONDOWN:
@@ -132,30 +128,14 @@ char TEdit::Filter(char Code) {
   return key;
 }
 
-void TEdit::ProcessCharacter(char Code) {
-  const bool readOnly = ReadOnly();
-  switch (Code) {
-    case '\b':  // Backspace, and Ctrl+H, which Wine's control ignores
-      if (!readOnly) DeleteLeft();
-      return;
-    case '\x01': SelectAll(); return;
-    case '\x03': SendMessageW(Handle(), WM_COPY, 0, 0); return;
-    case '\x16':
-      if (!readOnly) SendMessageW(Handle(), WM_PASTE, 0, 0);
-      return;
-    case '\x18':
-      if (!readOnly) SendMessageW(Handle(), WM_CUT, 0, 0);
-      return;
-    case '\x1A':
-      if (!readOnly) SendMessageW(Handle(), WM_UNDO, 0, 0);
-      return;
-    default:
-      if (IsPrintable(Code) && !readOnly) {
-        const wchar_t text[2] = {static_cast<wchar_t>(DecodeCodePage(static_cast<unsigned char>(Code))), 0};
-        SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-      }
-      return;
-  }
+void TEdit::CopyToClipboard() { SendMessageW(Handle(), WM_COPY, 0, 0); }
+void TEdit::PasteFromClipboard() { SendMessageW(Handle(), WM_PASTE, 0, 0); }
+void TEdit::CutToClipboard() { SendMessageW(Handle(), WM_CUT, 0, 0); }
+void TEdit::Undo() { SendMessageW(Handle(), WM_UNDO, 0, 0); }
+
+void TEdit::InsertCharacter(char Code) {
+  const wchar_t text[2] = {static_cast<wchar_t>(DecodeCodePage(static_cast<unsigned char>(Code))), 0};
+  SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
 }
 
 void TEdit::DeleteLeft() {
@@ -166,7 +146,7 @@ void TEdit::DeleteLeft() {
     // A pasted character beyond the Basic Multilingual Plane goes whole.
     const std::wstring text = WideText();
     start -= 1;
-    if (start > 0 && start < text.size() && IsLowSurrogate(text[start]) && IsHighSurrogate(text[start - 1])) {
+    if (start > 0 && start < text.size() && IsLowSurrogate(static_cast<char16_t>(text[start])) && IsHighSurrogate(static_cast<char16_t>(text[start - 1]))) {
       start -= 1;
     }
     SendMessageW(Handle(), EM_SETSEL, start, end);

@@ -14,10 +14,9 @@
 // its Windows-1252 byte (a character the code page lacks is dropped unseen):
 // Backspace 8, Ctrl+Backspace 127, Enter 13, Ctrl+Enter 10, Escape 27, Ctrl
 // with a letter 1 to 26. A handler that sets Key to 0 discards the character:
-// nothing at all happens. Any other Key is carried out here rather than by the
-// system control, which does not do the same on every system: Backspace (8)
-// deletes, 1 selects all, 3 copies, 22 pastes, 24 cuts, 26 undoes, a printable
-// byte is inserted; other control codes do nothing.
+// nothing at all happens. Any other Key is carried out as
+// form/field_characters.h says rather than by the system control, which does
+// not do the same on every system (Wine's ignores Ctrl+H).
 //
 // Keys that produce no character (Delete, arrows, Home, End, Shift+Insert,
 // Shift+Delete, Ctrl+Insert) and the context menu act unfiltered. Tab and
@@ -34,7 +33,15 @@ class TEdit : public TWinControl {
   void SetText(const std::string& Text);  // runs OnChange only when the text differs
   bool ReadOnly() const;
   void SetReadOnly(bool ReadOnly);
+
+  // The primitive edits of a typed character (form/field_characters.h).
   void SelectAll();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void CutToClipboard();
+  void Undo();
+  void DeleteLeft();
+  void InsertCharacter(char Code);
 
   TKeyPressEvent OnKeyPress;
   TNotifyEvent OnChange;
@@ -47,8 +54,6 @@ class TEdit : public TWinControl {
  private:
   // Runs OnKeyPress for one character; returns the Key it left (0: discarded).
   char Filter(char Code);
-  void ProcessCharacter(char Code);
-  void DeleteLeft();
   void Changed();
 
   int depth_ = 0;         // messages of this field being handled, nested

@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "application.h"
@@ -11,9 +13,10 @@
 
 namespace {
 
-// The window property that leads from a window to its object.
-constexpr wchar_t kObjectProperty[] = L"Tarvelin.Object";
 constexpr wchar_t kFormClass[] = L"TarvelinForm";
+// The one subclass each control of ours carries; its data is the object.
+constexpr UINT_PTR kSubclassId = 1;
+ATOM formClass = 0;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -58,18 +61,17 @@ HFONT DesignedFont(const std::wstring& name, int height, int dpi, BYTE charset) 
   return MakeFont(family, MulDiv(substitute->pixelSize, dpi, 96), charset);
 }
 
-void RegisterFormClass() {
-  static bool registered = false;
-  if (registered) return;
+void RegisterFormClass(WNDPROC Procedure) {
+  if (formClass) return;
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
   cls.style = CS_DBLCLKS;
-  cls.lpfnWndProc = DefWindowProcW;  // replaced by each form's own at creation
+  cls.lpfnWndProc = Procedure;
   cls.hInstance = Instance();
   cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   cls.lpszClassName = kFormClass;
-  if (!RegisterClassExW(&cls)) throw Exception("Cannot register the window class");
-  registered = true;
+  formClass = RegisterClassExW(&cls);
+  if (!formClass) throw Exception("Cannot register the window class");
 }
 
 }  // namespace
@@ -107,7 +109,11 @@ TWinControl::TWinControl(TWinControl* Parent, const wchar_t* ClassName, DWORD St
   HWND window = CreateWindowExW(ExStyle, ClassName, L"", Style | WS_CHILD | WS_VISIBLE, 0, 0, 0,
                                 0, Parent->Handle(), nullptr, Instance(), nullptr);
   if (!window) throw Exception("Cannot create a control window");
-  Adopt(window);
+  if (!SetWindowSubclass(window, &ControlProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    DestroyWindow(window);
+    throw Exception("Cannot subclass a control window");
+  }
+  handle_ = window;
   form_->controls_.push_back(this);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
 }
@@ -124,38 +130,52 @@ TWinControl::~TWinControl() {
   if (font_) DeleteObject(font_);
 }
 
-TWinControl* TWinControl::FromHandle(HWND Window) {
-  return Window ? static_cast<TWinControl*>(GetPropW(Window, kObjectProperty)) : nullptr;
-}
-
-void TWinControl::Adopt(HWND Window) {
-  handle_ = Window;
-  SetPropW(Window, kObjectProperty, this);
-  inherited_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
-}
-
-LRESULT CALLBACK TWinControl::Procedure(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
-  TWinControl* self = FromHandle(Window);
+LRESULT CALLBACK TWinControl::FormProcedure(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+  if (Msg == WM_NCCREATE) {
+    // The form passed itself at creation; from here on the window leads to it.
+    auto* self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
+    SetLastError(0);
+    if (!SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self)) &&
+        GetLastError() != 0) {
+      return FALSE;  // the creation fails, and the form's constructor says so
+    }
+    self->handle_ = Window;
+  }
+  auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+  // The few messages before WM_NCCREATE (WM_GETMINMAXINFO) and after
+  // WM_NCDESTROY are the system's alone.
   if (!self) return DefWindowProcW(Window, Msg, W, L);
   if (Msg == WM_NCDESTROY) {
-    const WNDPROC inherited = self->inherited_;
-    RemovePropW(Window, kObjectProperty);
-    SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inherited));
+    SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
     self->handle_ = nullptr;
-    return CallWindowProcW(inherited, Window, Msg, W, L);
+    return DefWindowProcW(Window, Msg, W, L);
   }
+  return self->GuardedWndProc(Msg, W, L);
+}
+
+LRESULT CALLBACK TWinControl::ControlProcedure(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR,
+                                               DWORD_PTR Data) {
+  auto* self = reinterpret_cast<TWinControl*>(Data);
+  if (Msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(Window, &ControlProcedure, kSubclassId);
+    self->handle_ = nullptr;
+    return DefSubclassProc(Window, Msg, W, L);
+  }
+  return self->GuardedWndProc(Msg, W, L);
+}
+
+LRESULT TWinControl::GuardedWndProc(UINT Msg, WPARAM W, LPARAM L) noexcept {
   // The system's code that called us cannot unwind a C++ exception.
   try {
-    return self->WndProc(Msg, W, L);
+    return WndProc(Msg, W, L);
   } catch (...) {
-    if (self->form_) self->form_->ReportException();
+    ReportFromForm(Application, form_);
     return 0;
   }
 }
 
 LRESULT TWinControl::Inherited(UINT Msg, WPARAM W, LPARAM L) {
-  return CallWindowProcW(inherited_, handle_, Msg, W, L);
+  return ownClass_ ? DefWindowProcW(handle_, Msg, W, L) : DefSubclassProc(handle_, Msg, W, L);
 }
 
 LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
@@ -163,7 +183,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     case WM_COMMAND:
       // A control's notification goes to the control's own object.
       if (L != 0) {
-        if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(L))) {
+        if (TWinControl* child = form_->ControlOf(reinterpret_cast<HWND>(L))) {
           child->Notified(HIWORD(W));
           return 0;
         }
@@ -172,8 +192,8 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      if (FromHandle(reinterpret_cast<HWND>(L))) {
-        return ChildColors(reinterpret_cast<HDC>(W), reinterpret_cast<HWND>(L));
+      if (const TWinControl* child = form_->ControlOf(reinterpret_cast<HWND>(L))) {
+        return ChildColors(reinterpret_cast<HDC>(W), *child);
       }
       break;
     default: break;
@@ -181,11 +201,10 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
   return Inherited(Msg, W, L);
 }
 
-LRESULT TWinControl::ChildColors(HDC Context, HWND Child) {
-  const TWinControl* child = FromHandle(Child);
-  SetTextColor(Context, GetSysColor(child->FontColor()));
-  SetBkColor(Context, GetSysColor(child->Color()));
-  return reinterpret_cast<LRESULT>(GetSysColorBrush(child->Color()));
+LRESULT TWinControl::ChildColors(HDC Context, const TWinControl& Child) {
+  SetTextColor(Context, GetSysColor(Child.FontColor()));
+  SetBkColor(Context, GetSysColor(Child.Color()));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(Child.Color()));
 }
 
 void TWinControl::Notified(UINT) {}
@@ -257,13 +276,13 @@ void TWinControl::Rescale() {
 
 // --- TForm ----------------------------------------------------------------
 
-TForm::TForm(TObject* Owner) : owner_(Owner) {
+TForm::TForm(TObject*) {
   form_ = this;
-  RegisterFormClass();
+  ownClass_ = true;
+  RegisterFormClass(&FormProcedure);
   HWND window = CreateWindowExW(0, kFormClass, L"", WindowStyle(), 0, 0, 0, 0, nullptr, nullptr,
-                                Instance(), nullptr);
+                                Instance(), static_cast<TWinControl*>(this));
   if (!window) throw Exception("Cannot create the window");
-  Adopt(window);
   dpi_ = WindowDpi(window);
   SetColor(clBtnFace);
 }
@@ -316,6 +335,14 @@ void TForm::SetIcon() {
   smallIcon_ = load(GetSystemMetrics(SM_CXSMICON));
   if (bigIcon_) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
   if (smallIcon_) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+TWinControl* TForm::ControlOf(HWND Window) const {
+  if (!Window) return nullptr;
+  for (TWinControl* control : controls_) {
+    if (control->Handle() == Window) return control;
+  }
+  return nullptr;
 }
 
 void TForm::SetTabOrder(std::initializer_list<TWinControl*> Controls) { tabOrder_ = Controls; }
@@ -462,5 +489,3 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
   }
   return TWinControl::WndProc(Msg, W, L);
 }
-
-void TForm::ReportException() noexcept { ReportFromForm(Application, this); }

@@ -3,7 +3,10 @@
 // sized in the designed platform's terms.
 //
 // Every window of ours gets its messages through WndProc before the window
-// class's own procedure; no C++ exception ever leaves a window procedure.
+// class's own procedure: a form's window is of our own class, whose procedure
+// finds its object from the window's creation, and each system control is
+// subclassed as it is created. No C++ exception ever leaves a window
+// procedure.
 // Places and sizes are given in pixels at 96 per inch and scaled to the
 // density of the screen the form is on.
 #pragma once
@@ -16,7 +19,6 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The base of every object that sends events: handlers receive their sender as
@@ -50,10 +52,7 @@ class TWinControl : public TObject {
   TWinControl& operator=(const TWinControl&) = delete;
 
   HWND Handle() const { return handle_; }
-  TWinControl* Parent() const { return parent_; }
   TForm* Form() const { return form_; }
-  // The object behind one of our windows, or null.
-  static TWinControl* FromHandle(HWND Window);
 
   // The designed place and size in the parent's client area.
   void SetBounds(int Left, int Top, int Width, int Height);
@@ -82,7 +81,8 @@ class TWinControl : public TObject {
   virtual void Rescale();
 
  protected:
-  // A control: a child window of the system class ClassName, created at once.
+  // A control: a child window of the system class ClassName, created at once
+  // and subclassed.
   TWinControl(TWinControl* Parent, const wchar_t* ClassName, DWORD Style, DWORD ExStyle);
   // A form: its window is made by the form's own constructor.
   TWinControl();
@@ -92,19 +92,23 @@ class TWinControl : public TObject {
   LRESULT Inherited(UINT Msg, WPARAM W, LPARAM L);
   // Design pixels to the form's pixels.
   int Scale(int Pixels) const;
-  void Adopt(HWND Window);  // routes the window's messages through WndProc
 
-  static LRESULT CALLBACK Procedure(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+  // The procedure of our own window class, and the subclass procedure of the
+  // system's controls. Both run WndProc inside the guard.
+  static LRESULT CALLBACK FormProcedure(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+  static LRESULT CALLBACK ControlProcedure(HWND Window, UINT Msg, WPARAM W, LPARAM L,
+                                           UINT_PTR Id, DWORD_PTR Data);
 
   TForm* form_ = nullptr;
 
  private:
   // What a child's WM_CTLCOLOR* asks of its parent: its colours and brush.
-  LRESULT ChildColors(HDC Context, HWND Child);
+  LRESULT ChildColors(HDC Context, const TWinControl& Child);
   void RecreateFont();
+  LRESULT GuardedWndProc(UINT Msg, WPARAM W, LPARAM L) noexcept;
 
   HWND handle_ = nullptr;
-  WNDPROC inherited_ = nullptr;
+  bool ownClass_ = false;  // a form's window, of our class, not a subclassed control
   TWinControl* parent_ = nullptr;
   RECT bounds_{};
   TColor color_ = clDefault;
@@ -124,13 +128,14 @@ class TForm : public TWinControl {
   explicit TForm(TObject* Owner);
   ~TForm() override;
 
-  TObject* Owner() const { return owner_; }
-
   // The layout's window properties.
   void SetClientSize(int Width, int Height);
   void SetBorderIcons(unsigned Icons);
   void SetIcon();  // the program's icon, the resource MAINICON
   void SetTabOrder(std::initializer_list<TWinControl*> Controls);
+
+  // The control of this form whose window it is, or null.
+  TWinControl* ControlOf(HWND Window) const;
 
   // The outer frame's place and size, in screen pixels.
   int Left() const;
@@ -152,19 +157,6 @@ class TForm : public TWinControl {
 
   void Show(int ShowCommand);
 
-  // Runs an event handler; an exception that escapes it goes to the
-  // application's HandleException with this form as Sender.
-  template <class Handler>
-  void Dispatch(Handler&& handler) noexcept {
-    try {
-      std::forward<Handler>(handler)();
-    } catch (...) {
-      ReportException();
-    }
-  }
-  // Reports the exception being handled (from a catch block).
-  void ReportException() noexcept;
-
  protected:
   // After the layout is loaded: the labels' sizes, the fields' order for
   // screen readers, and the first tab stop as the active control.
@@ -181,7 +173,6 @@ class TForm : public TWinControl {
   void AdjustLabels();
   void RescaleAll();
 
-  TObject* owner_;
   std::vector<TWinControl*> controls_;  // owned; destroyed last first
   std::vector<TWinControl*> tabOrder_;
   TWinControl* activeControl_ = nullptr;
