@@ -3,8 +3,8 @@
 # there and the compiler has no 128-bit integers: the core computes with the
 # software type and its portable wide arithmetic.
 #
-#   cmake -S . -B build-armhf -G Ninja \
-#     -DCMAKE_TOOLCHAIN_FILE=cross/arm-linux-gnueabihf.cmake -DTARVELIN_WITH_UI=OFF
+#   bash tools/cross_core.sh arm-linux-gnueabihf   (GoogleTest for the target, then the preset
+#   cross-arm-linux-gnueabihf: the core's suite under qemu and its corpus compared)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(TARVELIN_CROSS_TRIPLE arm-linux-gnueabihf)
 set(TARVELIN_CROSS_QEMU qemu-arm)

@@ -3,8 +3,8 @@
 # with it; the compiler has no 128-bit integers, so the software type, when
 # asked for, uses its portable wide arithmetic.
 #
-#   cmake -S . -B build-i686 -G Ninja \
-#     -DCMAKE_TOOLCHAIN_FILE=cross/i686-linux-gnu.cmake -DTARVELIN_WITH_UI=OFF
+#   bash tools/cross_core.sh i686-linux-gnu   (GoogleTest for the target, then the preset
+#   cross-i686-linux-gnu: the core's suite under qemu and its corpus compared)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TARVELIN_CROSS_TRIPLE i686-linux-gnu)
 set(TARVELIN_CROSS_QEMU qemu-i386)

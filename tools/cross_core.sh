@@ -2,7 +2,7 @@
 # Builds the core for another machine with Debian's cross compilers and checks
 # it there:
 #
-#   bash tools/cross_core.sh <triple> [build directory, default build-cross]
+#   bash tools/cross_core.sh <triple>
 #
 #   aarch64-linux-gnu     64-bit ARM: long double is the 128-bit format, so the
 #                         software type, on 128-bit integers; under qemu-aarch64
@@ -11,18 +11,21 @@
 #                         SSE (a Pentium II), as Debian's i386 baseline allows
 #   arm-linux-gnueabihf   32-bit ARM: long double is a double, so the software
 #                         type, on its portable wide arithmetic; under qemu-arm
-#   i686-w64-mingw32      32-bit Windows: the core and a program on it, linked
-#                         statically; nothing runs (this machine's kernel runs
-#                         no 32-bit x86 code, and so Wine cannot either)
+#   i686-w64-mingw32      32-bit Windows: the whole program (the windows-i686
+#                         preset), linked statically; nothing runs (this
+#                         machine's kernel runs no 32-bit x86 code, and so Wine
+#                         cannot either)
 #
-# For a Linux triple: builds GoogleTest and the core's tests with the toolchain
-# file cross/<triple>.cmake, checks that the programs are for that machine,
-# runs the core's suite under qemu-user, and compares what the core makes of a
-# fixed corpus (tests/core/corpus_output.cpp) there, byte for byte, with what
-# three x86-64 builds make of it: x87 long double, the software type, and the
-# software type on its portable wide arithmetic. The x86-64 builds live in the
-# build directory too and are built once for all triples. Exits non-zero when a
-# test fails or an output differs in one byte.
+# For a Linux triple: builds GoogleTest for it into build-cross/, then the
+# core's tests with the preset cross-<triple> (the toolchain file
+# cross/<triple>.cmake), checks that the programs are for that machine, runs
+# the core's suite under qemu-user, and compares what the core makes of a fixed
+# corpus (tests/core/corpus_output.cpp) there, byte for byte, with what three
+# x86-64 builds make of it: x87 long double (the default preset), the software
+# type (soft) and the software type on its portable wide arithmetic
+# (portable). Those are the presets' own build directories, shared with
+# whoever else builds them. Exits non-zero when a test fails or an output
+# differs in one byte.
 #
 # Installs the packages it needs with apt-get when they are missing (as root, or
 # through sudo).
@@ -35,7 +38,6 @@ if [ $# -lt 1 ]; then
   exit 2
 fi
 triple=$1
-out=${2:-build-cross}
 
 # Per triple: its packages, its emulator, the processor the emulator shows the
 # suite (its default when empty), and the machine field of its executables
@@ -71,10 +73,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+out="$root/build-cross"
 mkdir -p "$out"
-out=$(cd "$out" && pwd)
-toolchain="$root/cross/$triple.cmake"
-common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_WITH_UI=OFF -DTARVELIN_WITH_BENCH=OFF)
 
 # The machine field of an executable: ELF's e_machine at byte 18, or the PE
 # header's, which starts where the 32-bit word at byte 60 says.
@@ -89,38 +89,37 @@ machine_of() {
 }
 
 if [ -z "$qemu" ]; then
-  echo "== the core for $triple, and a program on it, statically linked"
-  cmake -S . -B "$out/$triple" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DTARVELIN_WITH_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
-  cmake --build "$out/$triple" --target core core_corpus
-  program="$out/$triple/tests/core/core_corpus.exe"
-  got=$(machine_of "$program")
-  if [ "$got" != "$machine" ]; then
-    echo "the $triple build made a program for machine $got, not $machine" >&2
-    exit 1
-  fi
-  # Statically linked: the only DLLs it names are the system's own.
-  dlls=$("$triple-objdump" -p "$program" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')
-  echo "$triple: $(basename "$program") links ($(stat -c %s "$program") bytes; DLLs: $dlls)"
-  case "$dlls" in
-    *libstdc++*|*libgcc*|*libwinpthread*)
-      echo "the $triple program needs MinGW's DLLs: not statically linked" >&2
-      exit 1 ;;
-  esac
+  echo "== the program for $triple (preset windows-i686), statically linked"
+  cmake --preset windows-i686 >/dev/null
+  cmake --build --preset windows-i686
+  for program in build-windows-i686/win32/tarvelin.exe build-windows-i686/tests/core/core_corpus.exe; do
+    got=$(machine_of "$program")
+    if [ "$got" != "$machine" ]; then
+      echo "the $triple build made $program for machine $got, not $machine" >&2
+      exit 1
+    fi
+    # Statically linked: the only DLLs it names are the system's own.
+    dlls=$("$triple-objdump" -p "$program" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')
+    echo "$triple: $(basename "$program") links ($(stat -c %s "$program") bytes; DLLs: $dlls)"
+    case "$dlls" in
+      *libstdc++*|*libgcc*|*libwinpthread*)
+        echo "the $triple program $program needs MinGW's DLLs: not statically linked" >&2
+        exit 1 ;;
+    esac
+  done
   exit 0
 fi
 
 echo "== GoogleTest for $triple, from /usr/src/googletest"
 cmake -S /usr/src/googletest -B "$out/googletest-build-$triple" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cross/$triple.cmake" \
   -DCMAKE_INSTALL_PREFIX="$out/googletest-$triple" -DBUILD_GMOCK=OFF >/dev/null
 cmake --build "$out/googletest-build-$triple"
 cmake --install "$out/googletest-build-$triple" >/dev/null
 
-echo "== the core and its tests for $triple"
-cmake -S . -B "$out/$triple" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DTARVELIN_CROSS_PREFIX="$out/googletest-$triple" >/dev/null
-cmake --build "$out/$triple" --target core_tests
+echo "== the core and its tests for $triple (preset cross-$triple)"
+cmake --preset "cross-$triple" >/dev/null
+cmake --build --preset "cross-$triple"
 got=$(machine_of "$out/$triple/tests/core/core_corpus")
 if [ "$got" != "$machine" ]; then
   echo "the $triple build made programs for machine $got, not $machine" >&2
@@ -129,21 +128,21 @@ fi
 
 echo "== the core's tests on $triple, under $qemu${test_cpu:+ as a $test_cpu}"
 if [ -n "$test_cpu" ]; then export QEMU_CPU=$test_cpu; fi
-ctest --test-dir "$out/$triple" -L core --output-on-failure -j2
+ctest --preset "cross-$triple"
 unset QEMU_CPU  # the corpus program may use SSE2 (tests/core/CMakeLists.txt)
 
 echo "== the x86-64 builds: x87 long double, the software type, its portable wide arithmetic"
-cmake -S . -B "$out/x86-64" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=OFF >/dev/null
-cmake -S . -B "$out/x86-64-soft" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=ON >/dev/null
-cmake -S . -B "$out/x86-64-portable" "${common[@]}" -DTARVELIN_SOFT_EXTENDED=ON \
-  -DTARVELIN_PORTABLE_WIDE=ON >/dev/null
-references=(x86-64 x86-64-soft x86-64-portable)
-for build in "${references[@]}"; do
-  cmake --build "$out/$build" --target core_corpus
+# preset:name of its output
+for reference in default:x86-64 soft:x86-64-soft portable:x86-64-portable; do
+  preset=${reference%%:*} name=${reference#*:}
+  # A build directory configured already (by README's command, say) is kept.
+  case "$preset" in default) dir=build ;; *) dir=build-$preset ;; esac
+  [ -f "$dir/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+  cmake --build "$dir" --target core_corpus
   # Once per state of the program: a corpus newer than its program is kept.
-  if [ ! "$out/corpus-$build.txt" -nt "$out/$build/tests/core/core_corpus" ]; then
-    "$out/$build/tests/core/core_corpus" >"$out/corpus-$build.txt.new"
-    mv "$out/corpus-$build.txt.new" "$out/corpus-$build.txt"
+  if [ ! "$out/corpus-$name.txt" -nt "$dir/tests/core/core_corpus" ]; then
+    "$dir/tests/core/core_corpus" >"$out/corpus-$name.txt.new"
+    mv "$out/corpus-$name.txt.new" "$out/corpus-$name.txt"
   fi
 done
 
