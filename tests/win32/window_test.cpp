@@ -235,8 +235,16 @@ const KeyCase kKeyCases[] = {
      L"", 3},
     {"UndoCountsAsOneChange",
      [](HWND w) { TypeText(w, L"12"); SendMessageW(w, WM_UNDO, 0, 0); Pump(); }, L"0", 3},
+    // Cyrillic letters as an input method gives them, whatever the keyboard
+    // layout: U+0430 ("a") has the digit "0" as its low byte, which the
+    // filter would let through.
     {"CharactersOutsideTheCodePageAreDropped",
-     [](HWND w) { TypeText(w, L"\u0416\u00e9"); }, L"0", 0},
+     [](HWND w) {
+       for (const wchar_t ch : {L'\u0416', L'\u0430'}) PostMessageW(w, WM_CHAR, ch, 1);
+       Pump();
+       TypeText(w, L"\u00e9");
+     },
+     L"0", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyFilterTest, ::testing::ValuesIn(kKeyCases),
