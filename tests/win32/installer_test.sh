@@ -84,17 +84,29 @@ echo "      prefix made in $(elapsed "$start")"
 # What the prefix holds before the installer runs, to compare after the
 # uninstaller: its files (outside the system folder and the temporary ones,
 # which Wine itself changes as programs run), and the registry's software
-# keys with their values.
+# keys with their values. A snapshot that could not be taken is a failure:
+# two empty ones would compare equal.
 snapshot() {
-  (cd "$drive" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort) >"$tmp/$1.files"
+  (cd "$drive" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort) >"$tmp/$1.files" ||
+    { echo "listing C: failed"; return 1; }
   : >"$tmp/$1.reg"
   local hive
-  for hive in 'HKLM\Software' 'HKCU\Software'; do
-    wine reg export "$hive" "$tmp/hive.reg" /y >/dev/null 2>&1
-    iconv -f UTF-16 -t UTF-8 "$tmp/hive.reg" | tr -d '\r' >>"$tmp/$1.reg"
+  for hive in 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CURRENT_USER\Software'; do
+    rm -f "$tmp/hive.reg"
+    if ! wine reg export "$hive" "$tmp/hive.reg" /y >"$tmp/export.log" 2>&1; then
+      echo "wine reg export $hive failed:"; cat "$tmp/export.log"; return 1
+    fi
+    iconv -f UTF-16 -t UTF-8 "$tmp/hive.reg" | tr -d '\r' >"$tmp/hive.txt" ||
+      { echo "the export of $hive is not UTF-16 text"; return 1; }
+    grep -qixF "[$hive]" "$tmp/hive.txt" ||
+      { echo "the export of $hive does not hold the key:"; head -5 "$tmp/hive.txt"; return 1; }
+    cat "$tmp/hive.txt" >>"$tmp/$1.reg"
   done
 }
-snapshot before
+if ! out=$(snapshot before); then
+  echo "FAIL  the prefix's files and registry before installing:"; printf '      %s\n' "${out//$'\n'/$'\n'      }"
+  exit 1
+fi
 
 # --- installing --------------------------------------------------------------
 start=$(now)
@@ -167,9 +179,22 @@ wineserver -w
 check "the uninstaller exits with 0 (with its copy: $(elapsed "$start"))" same "$status" 0
 check "Program Files\\$name is gone" absent "$folder"
 check "the Start menu folder is gone" absent "$menu"
-check "the installed programs' entry is gone" \
-  sh -c "! wine reg query '$key' >/dev/null 2>&1"
-snapshot after
+# Gone, as far as reg can tell: the installed programs' key answers, and it
+# holds no key of this name any more. A reg that fails altogether fails here,
+# not passes as "not found".
+entry_gone() {
+  local out status listing
+  if ! listing=$(wine reg query "${key%\\*}" 2>&1); then
+    echo "wine reg query ${key%\\*} failed:"; echo "$listing"; return 1
+  fi
+  if grep -qiF "\\Uninstall\\$name" <<<"$listing"; then
+    echo "still listed:"; echo "$listing"; return 1
+  fi
+  out=$(wine reg query "$key" 2>&1); status=$?
+  [ "$status" -eq 1 ] || { echo "wine reg query $key exited with $status:"; echo "$out"; return 1; }
+}
+check "the installed programs' entry is gone" entry_gone
+check "the prefix's files and registry after uninstalling" snapshot after
 check "no file left or removed in C:" diff "$tmp/before.files" "$tmp/after.files"
 check "no registry key or value left or changed" diff "$tmp/before.reg" "$tmp/after.reg"
 

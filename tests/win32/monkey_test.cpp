@@ -262,9 +262,10 @@ TEST(Monkey, RandomEditsAgreeWithTheModel) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("seed %u: %d steps, %d overflow boxes, %.1f s\n", seed, steps, boxes, seconds);
-  if (steps >= 1000) {
-    EXPECT_GT(boxes, 0) << "the generator does reach the error box";
-  }
+  // The run must have met the error box: the seed and the share CI runs (300
+  // steps of seed 20261211 meet it 24 times), and any longer run.
+  EXPECT_GT(boxes, 0) << "seed " << seed << ", " << steps
+                      << " steps: the generator never reached the error box; run more steps";
 }
 
 }  // namespace

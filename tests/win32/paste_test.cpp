@@ -83,6 +83,10 @@ const PasteCase kPasteCases[] = {
     {"Cyrillic", L"\u0416", L"\u0416", "?", 3.0, 0, L""},
     {"UnicodeMinus", L"\u22125", L"\u22125", "?5", 3.0, 0, L"\u2212"},
     {"FullwidthDigit", L"\uFF15", L"\uFF15", "?", 3.0, 0, L""},
+    // The characters above all have a control character as their low byte;
+    // Cyrillic "a" (U+0430) has "0", and "7" after it makes a number of the
+    // two should the conversion keep the low byte.
+    {"CyrillicAThenADigit", L"\u04307", L"\u04307", "?7", 3.0, 0, L"\u0430"},
     {"Overflow", L"1e309", L"1e309", "1e309", 3.0, 1, L"1e30"},
     {"BeyondTheExtendedRange", L"1e49330", L"1e49330", "1e49330", 3.0, 0, L"1e4933"},
     // Digit by digit the value leaves the extended range after about 4932

@@ -136,12 +136,31 @@ TEST(Program, MaximisedStartKeepsTheFixedSize) {
   EXPECT_EQ(program.CloseAndWait(), 0u);
 }
 
-// Run with a user locale whose separator is ",": the window forces "." and a
-// settings broadcast from another process brings "," back.
+// The user's decimal separator as the system gives it to every program
+// started after it is set; the one before is put back afterwards.
+class UserSeparator {
+ public:
+  explicit UserSeparator(const wchar_t* Separator) {
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, before_, 8);
+    set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, Separator) != 0;
+  }
+  ~UserSeparator() {
+    if (set_ && before_[0] != 0) SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, before_);
+  }
+  bool Set() const { return set_; }
+
+ private:
+  wchar_t before_[8] = {};
+  bool set_ = false;
+};
+
+// The program starts with "," as the user's separator; the window forces "."
+// and a settings broadcast from another process brings "," back. (A process
+// under Wine keeps the settings it first read: changing the separator while
+// the program runs would show nothing there.)
 TEST(Program, SettingsBroadcastBringsBackTheLocaleSeparator) {
-  wchar_t separator[8] = {};
-  GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
-  if (std::wstring(separator) != L",") GTEST_SKIP() << "needs a locale with \",\" (LC_ALL=fr_FR.UTF-8)";
+  const UserSeparator comma(L",");
+  ASSERT_TRUE(comma.Set()) << "SetLocaleInfoW failed: " << GetLastError();
   Started program(SW_SHOWNORMAL);
   ASSERT_NE(program.Window(), nullptr);
   const std::vector<HWND> fields = program.Fields();

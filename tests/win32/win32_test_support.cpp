@@ -141,13 +141,55 @@ namespace {
 
 BoxSeen* seen = nullptr;
 
+// The pixels of one of an icon's bitmaps (its colours or its mask), as 32-bit
+// rows; empty when the bitmap cannot be read.
+std::vector<unsigned char> BitmapPixels(HBITMAP Bitmap) {
+  BITMAP info{};
+  if (!Bitmap || !GetObjectW(Bitmap, sizeof info, &info)) return {};
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = info.bmWidth;
+  format.bmiHeader.biHeight = info.bmHeight;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(info.bmWidth) * info.bmHeight * 4);
+  const HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, Bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(),
+                             &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != info.bmHeight) return {};
+  return pixels;
+}
+
+// Whether two icons are the same picture: the same handle (the system's
+// icons are shared), or the same colours and mask pixel for pixel.
+bool SameIcon(HICON A, HICON B) {
+  if (!A || !B) return false;
+  if (A == B) return true;
+  ICONINFO a{}, b{};
+  if (!GetIconInfo(A, &a)) return false;
+  if (!GetIconInfo(B, &b)) {
+    DeleteObject(a.hbmColor);
+    DeleteObject(a.hbmMask);
+    return false;
+  }
+  const std::vector<unsigned char> colourA = BitmapPixels(a.hbmColor), colourB = BitmapPixels(b.hbmColor);
+  const std::vector<unsigned char> maskA = BitmapPixels(a.hbmMask), maskB = BitmapPixels(b.hbmMask);
+  for (HBITMAP bitmap : {a.hbmColor, a.hbmMask, b.hbmColor, b.hbmMask}) {
+    if (bitmap) DeleteObject(bitmap);
+  }
+  return !maskA.empty() && maskA == maskB && colourA == colourB;
+}
+
 BOOL CALLBACK ReadBoxChild(HWND child, LPARAM) {
   wchar_t cls[32] = {};
   GetClassNameW(child, cls, 32);
   const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
   if (lstrcmpiW(cls, L"Static") == 0) {
     if ((style & SS_TYPEMASK) == SS_ICON) {
-      seen->stopIcon = true;  // compared with the system's stop icon below
+      const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+      seen->stopIcon = SameIcon(shown, LoadIcon(nullptr, IDI_HAND));
     } else if (GetDlgCtrlID(child) == 0xFFFF) {
       seen->text = WindowText(child);
     }

@@ -39,7 +39,7 @@ HWND FocusOfThread(DWORD Thread);
 struct BoxSeen {
   int count = 0;
   std::wstring caption, text;
-  bool stopIcon = false;
+  bool stopIcon = false;  // the system's stop icon (IDI_HAND), compared picture for picture
   bool okOnly = false;
 };
 

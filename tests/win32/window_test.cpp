@@ -20,6 +20,14 @@
 
 namespace {
 
+// The sizes and places below are those of the standard density. Nothing in
+// the suite changes the shared prefix's density (the tests at other densities
+// run in a prefix of their own), so another one is a fault to see, not a reason
+// to check less.
+constexpr const char* kDensityChanged =
+    "the Wine prefix is not at 96 pixels per inch: HKCU\\Control Panel\\Desktop\\LogPixels "
+    "was changed";
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +82,7 @@ TEST_F(WindowTest, StartsWithTheDesignedWindow) {
   EXPECT_TRUE(GetWindowLongPtrW(form->sEdit->Handle(), GWL_STYLE) & ES_READONLY);
   EXPECT_NE(SendMessageW(form->Handle(), WM_GETICON, ICON_BIG, 0), 0) << "MAINICON";
 
-  if (form->PixelsPerInch() != 96) GTEST_SKIP() << "sizes checked at 96 pixels per inch";
+  ASSERT_EQ(form->PixelsPerInch(), 96) << kDensityChanged;
   RECT client;
   GetClientRect(form->Handle(), &client);
   EXPECT_EQ(client.right, 408);
@@ -102,7 +110,7 @@ TEST_F(WindowTest, SizeIsHeldAgainstResizing) {
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
-  if (form->PixelsPerInch() != 96) GTEST_SKIP() << "places checked at 96 pixels per inch";
+  ASSERT_EQ(form->PixelsPerInch(), 96) << kDensityChanged;
   struct Row {
     TWinControl* control;
     RECT designed;  // left, top, right, bottom in the parent's client area
@@ -227,8 +235,16 @@ const KeyCase kKeyCases[] = {
      L"", 3},
     {"UndoCountsAsOneChange",
      [](HWND w) { TypeText(w, L"12"); SendMessageW(w, WM_UNDO, 0, 0); Pump(); }, L"0", 3},
+    // Cyrillic letters as an input method gives them, whatever the keyboard
+    // layout: U+0430 ("a") has the digit "0" as its low byte, which the
+    // filter would let through.
     {"CharactersOutsideTheCodePageAreDropped",
-     [](HWND w) { TypeText(w, L"\u0416\u00e9"); }, L"0", 0},
+     [](HWND w) {
+       for (const wchar_t ch : {L'\u0416', L'\u0430'}) PostMessageW(w, WM_CHAR, ch, 1);
+       Pump();
+       TypeText(w, L"\u00e9");
+     },
+     L"0", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyFilterTest, ::testing::ValuesIn(kKeyCases),
