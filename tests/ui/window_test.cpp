@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/number_text.h"
+#include "tests/missing.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
 #include "form/tarvelin.h"
@@ -679,9 +680,16 @@ class WindowTest : public QObject {
 
     // The solutions field tells assistive technology of each new text. Qt
     // sends these events only while an accessibility bridge is active: on X11
-    // with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (the X11 run sets it).
+    // with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and the accessibility bus up
+    // (the X11 run has both; with_atspi.sh says so in TARVELIN_ATSPI_UP).
     if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)) {
-      QSKIP("no active accessibility bridge on this platform");
+      if (!OnX11()) QSKIP("the offscreen platform has no accessibility bridge");
+      if (qEnvironmentVariable("TARVELIN_ATSPI_UP") == QLatin1String("1")) {
+        QFAIL("the accessibility bus is up, yet Qt's accessibility bridge never became active");
+      }
+      TARVELIN_QSKIP_MISSING(
+          "the accessibility bus, for Qt's accessibility bridge (run under "
+          "tests/ui/with_atspi.sh; package at-spi2-core)");
     }
     accessibilityEvents.clear();
     accessibilityWatched = form->sEdit;
