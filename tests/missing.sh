@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What a test script does when something it needs is not on this machine,
 # sourced by the scripts. Left alone, the part that needs it is skipped and the
 # script says what is missing; with TARVELIN_REQUIRE_ALL=1 in the environment
@@ -40,7 +41,7 @@ skip_exit() {
   local status=${1:-0}
   if [ "$status" -ne 0 ]; then exit "$status"; fi
   if [ "${#skipped_parts[@]}" -gt 0 ]; then
-    echo "SKIP: ${#skipped_parts[@]} part(s) did not run: $(printf '%s; ' "${skipped_parts[@]}")"
+    echo "${#skipped_parts[@]} part(s) skipped, each said above; exit status 77"
     exit 77
   fi
   exit 0

@@ -64,7 +64,7 @@ def main():
         if case.get("status") in ("notrun", "disabled") or skipped is not None:
             why = skipped.get("message") if skipped is not None else case.get("status")
             # The test's own words when it used tests/missing.sh, else its last line.
-            said = [reason for case_name, reason in in_output if not case_name]
+            said = list(dict.fromkeys(reason for case_name, reason in in_output if not case_name))
             last = output.strip().splitlines()[-1:]
             detail = "; ".join(said) if said else (last[0] if last else "no output")
             print(f"{run}: {name}: not run or skipped ({why}): {detail}")
