@@ -61,16 +61,16 @@ def main():
         output = case.findtext("system-out") or ""
         skipped = case.find("skipped")
         in_output = skips_in_output(output)
+        said = list(dict.fromkeys(f"{c}: {r}" if c else r for c, r in in_output))
         if case.get("status") in ("notrun", "disabled") or skipped is not None:
             why = skipped.get("message") if skipped is not None else case.get("status")
-            # The test's own words when it used tests/missing.sh, else its last line.
-            said = list(dict.fromkeys(reason for case_name, reason in in_output if not case_name))
+            # The test's own words, else its last line of output.
             last = output.strip().splitlines()[-1:]
             detail = "; ".join(said) if said else (last[0] if last else "no output")
             print(f"{run}: {name}: not run or skipped ({why}): {detail}")
-        for case_name, reason in in_output:
-            if case_name:
-                print(f"{run}: {name} > {case_name}: {reason}")
+        else:
+            for reason in said:
+                print(f"{run}: {name}: skipped inside: {reason}")
 
 
 if __name__ == "__main__":
