@@ -18,4 +18,14 @@ git_here() { git -c safe.directory="$(pwd -P)" "$@"; }
 if ! git_here rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   skip_test "a git checkout, to list the tree's files: $(pwd -P) is not one"
 fi
-git_here ls-files -z ':!tests/install/find_addresses_test.sh' | xargs -0 "$here/find_addresses.sh"
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
+git_here ls-files -z ':!tests/install/find_addresses_test.sh' >"$list"
+# An empty list would pass without checking anything.
+count=$(tr -cd '\0' <"$list" | wc -c)
+if [ "$count" -eq 0 ]; then
+  echo "git lists no file in $(pwd -P)"
+  exit 1
+fi
+echo "$count files"
+xargs -0 "$here/find_addresses.sh" <"$list"
