@@ -31,7 +31,14 @@ trap 'rm -f "$junit"' EXIT
 ctest "$@" --no-tests=error --output-junit "$junit" \
   --test-output-size-passed 16777216 --test-output-size-failed 16777216
 status=$?
-skipped=$(python3 "$here/skipped_tests.py" "$junit" "ctest $*")
+# The run is named by its build directory or preset, relative to the tree.
+run="ctest $*"
+for ((i = 1; i < $#; i++)); do
+  case ${!i} in
+    --test-dir | --preset) j=$((i + 1)); run="${!i} ${!j#"$(cd "$here/.." && pwd)/"}" ;;
+  esac
+done
+skipped=$(python3 "$here/skipped_tests.py" "$junit" "$run")
 if [ -n "$skipped" ]; then
   echo "skipped in this run:"
   echo "$skipped"

@@ -61,7 +61,8 @@ def main():
         output = case.findtext("system-out") or ""
         skipped = case.find("skipped")
         in_output = skips_in_output(output)
-        said = list(dict.fromkeys(f"{c}: {r}" if c else r for c, r in in_output))
+        # A case of the ctest test's own name (a discovered GoogleTest case) goes unnamed.
+        said = list(dict.fromkeys(f"{c}: {r}" if c and c != name else r for c, r in in_output))
         if case.get("status") in ("notrun", "disabled") or skipped is not None:
             why = skipped.get("message") if skipped is not None else case.get("status")
             # The test's own words, else its last line of output.
