@@ -9,7 +9,7 @@
 #   skip_test REASON        the whole test cannot run: exits 77 (1 under
 #                           TARVELIN_REQUIRE_ALL=1)
 #   skip_part REASON        one part cannot run and the rest goes on: returns 0
-#                           after saying so, and remembers it for skip_status;
+#                           after saying so, and remembers it for skip_exit;
 #                           under TARVELIN_REQUIRE_ALL=1 exits 1 at once
 #   skip_exit [STATUS]      ends a script that ran to its end with STATUS
 #                           (default 0): exits with STATUS when it is not 0,
