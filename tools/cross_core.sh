@@ -128,7 +128,9 @@ fi
 
 echo "== the core's tests on $triple, under $qemu${test_cpu:+ as a $test_cpu}"
 if [ -n "$test_cpu" ]; then export QEMU_CPU=$test_cpu; fi
-ctest --preset "cross-$triple"
+# Through the wrapper that lists what was skipped (the armhf C library has no
+# rounding to the extended format, so a few comparisons skip there).
+bash "$root/tests/ctest_listed.sh" --preset "cross-$triple"
 unset QEMU_CPU  # the corpus program may use SSE2 (tests/core/CMakeLists.txt)
 
 echo "== the x86-64 builds: x87 long double, the software type, its portable wide arithmetic"

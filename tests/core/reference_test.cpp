@@ -116,6 +116,13 @@ constexpr bool kLibraryRoundsToExtended = false;
 }
 
 #endif
+
+// Why the comparisons with the C library's extended conversion skip where
+// there is none (32-bit ARM); they run on every other machine.
+constexpr const char* kNoLibraryExtended =
+    "no correctly rounding conversion to the extended format in this C library (long double is "
+    "a double here): the extended comparisons run on the other machines";
+
 std::string OptionalBits(const std::optional<double>& x) {
   return x ? DoubleBits(*x) : "overflow";
 }
@@ -172,6 +179,8 @@ TEST(ExactRounding, AgreesWithCorrectlyRoundedLibraryConversions) {
       EXPECT_EQ(OptionalBits(dbl), DoubleBits(library_double));
     }
   }
+  // The doubles were compared; the extended values were not.
+  if (!kLibraryRoundsToExtended) GTEST_SKIP() << "the extended half: " << kNoLibraryExtended;
 }
 
 // Exact midpoints between neighbouring values, written out in full: the
@@ -203,6 +212,8 @@ TEST(ExactRounding, MidpointsAgreeWithTheLibrary) {
                 DoubleBits(std::strtod(text.c_str(), nullptr)));
     }
   }
+  // The doubles were compared; the extended values were not.
+  if (!kLibraryRoundsToExtended) GTEST_SKIP() << "the extended half: " << kNoLibraryExtended;
 }
 
 TEST(ExactRounding, TiesGoToEven) {
@@ -225,7 +236,7 @@ TEST(ExactRounding, TiesGoToEven) {
 }
 
 TEST(ReferencePowerOfTen, IsTheCorrectlyRoundedPower) {
-  if (!kLibraryRoundsToExtended) GTEST_SKIP() << "no extended conversion in the C library here";
+  if (!kLibraryRoundsToExtended) GTEST_SKIP() << kNoLibraryExtended;
   for (int n = -4955; n <= 4933; ++n) {
     const ReferenceExtended expected = LibraryExtended("1e" + std::to_string(n));
     ASSERT_EQ(ExtendedBits(ReferencePowerOfTen(n)), ExtendedBits(expected)) << "n = " << n;
@@ -320,7 +331,7 @@ TEST(ReferenceStrToFloat, RoundsAtEveryStep) {
   EXPECT_NE(DoubleBits(0.40241985563046623), DoubleBits(0.4024198556304662));
 
   // Values several roundings away from exact: close to the true value, not equal.
-  if (!kLibraryRoundsToExtended) return;
+  if (!kLibraryRoundsToExtended) GTEST_SKIP() << "the rest: " << kNoLibraryExtended;
   for (const char* text : {"1e0500", "1e4932", "12345678901234567890123"}) {
     const std::optional<ReferenceExtended> v = ReferenceStrToFloat(text, '.');
     ASSERT_TRUE(v.has_value()) << text;

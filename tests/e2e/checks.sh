@@ -1,6 +1,7 @@
 # The checks both end-to-end scripts count and report, sourced by them: each
 # check says ok or FAIL under the current step, and summary ends the script
-# with the counts, failing if any check did.
+# with the counts, failing if any check did. A script that also sources
+# tests/missing.sh ends with 77 when every check passed but a part was skipped.
 passed=0
 failed=0
 step="start"
@@ -19,6 +20,7 @@ expect() {
 }
 summary() {
   echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
+  [ "$failed" -eq 0 ] || exit 1
+  if declare -F skip_exit >/dev/null; then skip_exit 0; fi
+  exit 0
 }

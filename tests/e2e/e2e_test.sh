@@ -13,8 +13,10 @@
 # gone. Key events reach the program in the order they were sent, so once the
 # read answers, every key sent before it has been handled.
 #
-# When D-Bus and the accessibility bus are installed, the error box's text is
-# also read over AT-SPI; otherwise that one check is reported as skipped.
+# The error box's text is read over AT-SPI, which needs D-Bus and the
+# accessibility bus; without them that one check is skipped and the script
+# exits 77 if everything else passed (tests/missing.sh: under
+# TARVELIN_REQUIRE_ALL=1 it fails instead).
 
 # Conditions are passed to wait_for in single quotes on purpose, and helpers
 # called only through it or the trap look unused to shellcheck.
@@ -29,13 +31,26 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
   exit 2
 fi
 
+# shellcheck source=../missing.sh
+source "$here/../missing.sh"
+a11y_missing() {
+  local missing=()
+  command -v dbus-run-session >/dev/null || missing+=("dbus-run-session (package dbus-daemon)")
+  command -v gdbus >/dev/null || missing+=("gdbus (package libglib2.0-bin)")
+  [ -x /usr/libexec/at-spi-bus-launcher ] ||
+    missing+=("/usr/libexec/at-spi-bus-launcher (package at-spi2-core)")
+  if [ "${#missing[@]}" -gt 0 ]; then echo "${missing[*]}"; fi
+}
+
 # Stage 1: wrap ourselves in a private session bus (for the accessibility
 # bus) and a private X server with openbox, then run again inside them.
 if [ -z "${TARVELIN_E2E_STAGE:-}" ]; then
   export TARVELIN_E2E_STAGE=inside
   unset TARVELIN_NO_WM
-  if command -v dbus-run-session >/dev/null && command -v gdbus >/dev/null &&
-     [ -x /usr/libexec/at-spi-bus-launcher ]; then
+  lacking=$(a11y_missing)
+  if [ -n "$lacking" ]; then
+    skip_part "the error box's text over AT-SPI needs $lacking"
+  else
     export TARVELIN_E2E_A11Y=1
     # dbus-daemon complains when it may not raise its file limit; harmless.
     exec dbus-run-session -- "$here/../ui/with_xvfb.sh" "$self" "$@" \
@@ -407,7 +422,7 @@ if wait_for find_box 10; then
     texts=$(box_texts | tr '\n' '|')
     expect "the box's label and button (AT-SPI)" "label:Floating point overflow.|push button:OK|" "$texts"
   elif [ "${TARVELIN_E2E_A11Y:-}" != 1 ]; then
-    echo "skip  [$step] the box's text: no accessibility bus (packages dbus-daemon, at-spi2-core, libglib2.0-bin)"
+    skip_part "the error box's text over AT-SPI needs $(a11y_missing)"
   fi
   # The box is modal to the program: a click and a key aimed at aEdit are lost.
   xdotool mousemove --window "$main" 248 97 click 1

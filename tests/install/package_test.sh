@@ -4,27 +4,22 @@
 # its copyright file, metainfo and desktop entry must all give the version,
 # licence and summary that the build was configured with, and no address outside
 # .invalid. With CI=true it also installs the package for real with dpkg, starts
-# /usr/bin/tarvelin and removes it again.
+# /usr/bin/tarvelin and removes it again. Started, a program must show its window.
 #   package_test.sh BUILD_DIR APP_ID VERSION LICENCE "MAINTAINER" "SUMMARY" LICENSE_FILE
 set -uo pipefail
 build=$1 id=$2 version=$3 licence=$4 maintainer=$5 summary=$6 license_file=$7
 here=$(dirname "$0")
+# shellcheck source=../missing.sh
+source "$here/../missing.sh"
 passed=0 failed=0
 check() {  # check DESCRIPTION COMMAND..., showing the command's output if it fails
   local what=$1 out; shift
   if out=$("$@" 2>&1); then passed=$((passed + 1))
   else failed=$((failed + 1)); echo "FAILED: $what" >&2; [ -z "$out" ] || sed 's/^/  /' <<<"$out" >&2; fi
 }
-# Starts a program, which must still be running after two seconds (its event
-# loop is up), then ends it.
-starts() {
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 2
-  kill -0 "$pid" 2>/dev/null || return 1
-  kill "$pid"; wait "$pid" 2>/dev/null
-  return 0
-}
+# Starts a program on a private X server, where it must show its window
+# captioned "Tarvelin" and still run, then ends it (shows_window.sh).
+starts() { "$here/shows_window.sh" "$1"; }
 same() {  # same ACTUAL EXPECTED, saying what differs
   [ "$1" = "$2" ] || { echo "got '$1', expected '$2'"; return 1; }
 }
@@ -78,13 +73,18 @@ dpkg-deb -f "$deb" >"$root.control"
 maintainer_address=${maintainer##*<}; maintainer_address=${maintainer_address%>}
 check "no address outside .invalid" "$here/find_addresses.sh" --allow "$maintainer_address" \
   "$root.control" $(find "$root" -type f)
-check "the unpacked program starts" starts "$root/usr/bin/tarvelin"
+check "the unpacked program shows its window" starts "$root/usr/bin/tarvelin"
 
-if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
-  check "dpkg installs the package" dpkg -i "$deb"
-  check "the installed program starts" starts /usr/bin/tarvelin
-  check "dpkg removes it again" dpkg -r tarvelin
+if [ "${CI:-}" = true ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    check "dpkg installs the package" dpkg -i "$deb"
+    check "the installed program shows its window" starts /usr/bin/tarvelin
+    check "dpkg removes it again" dpkg -r tarvelin
+  else
+    skip_part "root, to install the package with dpkg (CI=true)"
+  fi
 fi
 
 echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
+skip_exit 0

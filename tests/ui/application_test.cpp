@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/number_text.h"
+#include "tests/missing.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
 #include "form/tarvelin.h"
@@ -266,7 +267,7 @@ class ApplicationTest : public QObject {
 
   void desktopSettingsBroadcastRereadsTheSeparator() {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-      QSKIP("no session bus: run under dbus-run-session");
+      TARVELIN_QSKIP_MISSING("a session bus: run under dbus-run-session");
     }
     TTarvelin form(Application);
     form.show();

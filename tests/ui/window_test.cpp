@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/number_text.h"
+#include "tests/missing.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application.h"
 #include "form/tarvelin.h"
@@ -231,33 +232,45 @@ class WindowTest : public QObject {
   }
 
   void pastedTextThatIsNotANumber_data() {
+    // The field keeps what was pasted, character for character; the form
+    // reads it in Windows-1252, where a character the code page lacks is one
+    // "?". A conversion that kept only the low byte would make Cyrillic "a"
+    // (U+0430) a "0", which is a number.
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("tab inside") << QStringLiteral("1\t2");
-    QTest::newRow("leading tab") << QStringLiteral("\t5");
-    QTest::newRow("newline") << QStringLiteral("5\n");
-    QTest::newRow("NUL") << QString(QStringLiteral("5")) + QChar(0) + QStringLiteral("1");
-    QTest::newRow("Unicode minus") << QString::fromUtf8("\xE2\x88\x92" "5");
-    QTest::newRow("fullwidth digit") << QString::fromUtf8("\xEF\xBC\x95");
-    QTest::newRow("Cyrillic") << QString::fromUtf8("\xD0\x96");
-    QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9D\x9F\x93");  // a math digit
-    QTest::newRow("no-break space") << QString::fromUtf8("\xC2\xA0" "5");
+    QTest::addColumn<QByteArray>("read");
+    QTest::newRow("tab inside") << QStringLiteral("1\t2") << QByteArray("1\t2");
+    QTest::newRow("leading tab") << QStringLiteral("\t5") << QByteArray("\t5");
+    QTest::newRow("newline") << QStringLiteral("5\n") << QByteArray("5\n");
+    QTest::newRow("NUL") << QString(QStringLiteral("5")) + QChar(0) + QStringLiteral("1")
+                         << QByteArray("5\0" "1", 3);
+    QTest::newRow("Unicode minus") << QString::fromUtf8("\xE2\x88\x92" "5") << QByteArray("?5");
+    QTest::newRow("fullwidth digit") << QString::fromUtf8("\xEF\xBC\x95") << QByteArray("?");
+    QTest::newRow("Cyrillic Zhe") << QString::fromUtf8("\xD0\x96") << QByteArray("?");
+    QTest::newRow("Cyrillic a") << QString::fromUtf8("\xD0\xB0") << QByteArray("?");
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9D\x9F\x93")  // a math digit
+                                     << QByteArray("?");
+    QTest::newRow("no-break space") << QString::fromUtf8("\xC2\xA0" "5") << QByteArray("\xA0" "5");
   }
 
   // Such texts reach a field only by pasting; they leave the coefficient as it
   // was, and the solutions are computed with it.
   void pastedTextThatIsNotANumber() {
     QFETCH(QString, pasted);
+    QFETCH(QByteArray, read);
     Show();
     Type("2");  // a = 2: "0.00"
     QTest::keyClick(form->aEdit, Qt::Key_Tab);
     Type("4");  // b = 4: "0.00 et -2.00"
+    form->sEdit->SetText("marker");  // to see that the paste solves again
     QApplication::clipboard()->setText(pasted);
     form->bEdit->selectAll();
     QSignalSpy changes(form->bEdit, &TEdit::OnChange);
     QTest::keyClick(form->bEdit, Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(changes.count(), 1);
-    QVERIFY(!form->bEdit->text().isEmpty());
+    QCOMPARE(form->bEdit->text(), pasted);
+    QCOMPARE(QByteArray::fromStdString(form->bEdit->Text()), read);
     QCOMPARE(form->EquationState().b, 4.0);
+    QCOMPARE(form->EquationState().a, 2.0);
     QCOMPARE(form->sEdit->text(), QStringLiteral("0.00 et -2.00"));
   }
 
@@ -667,9 +680,16 @@ class WindowTest : public QObject {
 
     // The solutions field tells assistive technology of each new text. Qt
     // sends these events only while an accessibility bridge is active: on X11
-    // with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (the X11 run sets it).
+    // with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and the accessibility bus up
+    // (the X11 run has both; with_atspi.sh says so in TARVELIN_ATSPI_UP).
     if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)) {
-      QSKIP("no active accessibility bridge on this platform");
+      if (!OnX11()) QSKIP("the offscreen platform has no accessibility bridge");
+      if (qEnvironmentVariable("TARVELIN_ATSPI_UP") == QLatin1String("1")) {
+        QFAIL("the accessibility bus is up, yet Qt's accessibility bridge never became active");
+      }
+      TARVELIN_QSKIP_MISSING(
+          "the accessibility bus, for Qt's accessibility bridge (run under "
+          "tests/ui/with_atspi.sh; package at-spi2-core)");
     }
     accessibilityEvents.clear();
     accessibilityWatched = form->sEdit;
