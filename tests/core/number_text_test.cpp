@@ -167,6 +167,10 @@ FloatingPointState ReadFloatingPointState() {
   return state;
 }
 
+// WebAssembly has neither rounding modes nor exception flags (its C library
+// defines no FE_UPWARD and no FE_DIVBYZERO): there is no environment for the
+// conversion to disturb, and nothing to test.
+#if defined(FE_UPWARD) && defined(FE_DIVBYZERO)
 TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_UPWARD);
@@ -191,6 +195,7 @@ TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
   EXPECT_TRUE(before == after);
   std::fesetenv(FE_DFL_ENV);
 }
+#endif
 
 TEST(Scaling, TablesAndLimits) {
   EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1.5), 0)), ExtendedBits(EXTENDED(1.5L)));
