@@ -131,6 +131,11 @@ TEST(Parsing, OnlyTheCurrentSeparatorIsADecimalPoint) {
   EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }
 
+// WebAssembly has no floating-point exception flags (its C library defines
+// none, FE_ALL_EXCEPT is 0) and one rounding mode (its fesetround changes
+// nothing, though it reports success): there is no environment for the
+// conversion to disturb, and nothing to test.
+#if defined(FE_DIVBYZERO)
 // The floating-point unit's control and status registers, read directly where
 // we know them: fenv_t's fields differ between C libraries, and MinGW's
 // fegetenv leaves the SSE register's field unset. Elsewhere the whole fenv_t.
@@ -167,10 +172,6 @@ FloatingPointState ReadFloatingPointState() {
   return state;
 }
 
-// WebAssembly has neither rounding modes nor exception flags (its C library
-// defines no FE_UPWARD and no FE_DIVBYZERO): there is no environment for the
-// conversion to disturb, and nothing to test.
-#if defined(FE_UPWARD) && defined(FE_DIVBYZERO)
 TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_UPWARD);
