@@ -8,10 +8,11 @@
 # software extended type.
 #
 # Emscripten's system libraries come prebuilt in /usr/share/emscripten/cache,
-# and its configuration there forbids building more. Each build directory works
-# on a copy of that cache of its own (about 750 MB, a few seconds to make):
-# em++ takes a lock in its cache and would write there, and /usr/share is not
-# ours to write to; nothing needs the network.
+# and its configuration there forbids building more, so nothing needs the
+# network. Each build directory compiles and links on a copy of that cache of
+# its own (about 750 MB, a few seconds to make): the build then neither needs
+# nor makes any change under /usr/share, and what one build does to its cache
+# reaches no other.
 #
 # Node 20 needs two things the emscripten of Debian 12 does not say: its tools
 # (the JavaScript optimizer, run at link time) load modules from Debian's own
@@ -43,7 +44,8 @@ endif()
 # For the compiler runs of this configure step...
 set(ENV{EM_CACHE} ${TARVELIN_EM_CACHE})
 set(ENV{NODE_PATH} /usr/share/nodejs)
-# ...and for every emcc, em++ and emar run of the build.
+# ...and for every compile and link of the build. (emar, which only makes the
+# archives, runs with the system's cache, where it writes nothing.)
 set(tarvelin_emscripten_env
   ${CMAKE_COMMAND} -E env EM_CACHE=${TARVELIN_EM_CACHE} NODE_PATH=/usr/share/nodejs)
 set(CMAKE_C_COMPILER_LAUNCHER ${tarvelin_emscripten_env})
@@ -59,10 +61,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVELIN_NODE} --no-experimental-fetch)
 set(EMSCRIPTEN_SYSTEM_PROCESSOR wasm32)
 include(${TARVELIN_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
 
-# C++ exceptions as WebAssembly's own instructions (node 16 and later and
-# every current browser run them): the core throws, and with JavaScript-based
-# exceptions every call that may throw goes out to JavaScript and back, which
-# makes the code larger and slower. Compile and link must agree on it.
+# C++ exceptions as WebAssembly's own instructions, which node 20 and current
+# browsers run: the core throws. With JavaScript-based exceptions (-fexceptions)
+# every call that may throw goes out to JavaScript and back; for the corpus
+# program that came to 7.5 KB more JavaScript, 3.5 KB more wasm and a run about
+# 13% slower. Compile and link must agree on it.
 set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
