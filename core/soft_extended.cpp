@@ -1,6 +1,6 @@
 #include "core/soft_extended.h"
 
-#include <bit>
+#include "core/bit_cast.h"
 
 namespace soft_extended_detail {
 
@@ -200,7 +200,7 @@ void SquareRoot128(Wide n, std::uint64_t& root, Wide& remainder) {
 using namespace soft_extended_detail;
 
 SoftExtended::SoftExtended(double value) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = BitCast<std::uint64_t>(value);
   const std::uint16_t sign = (bits >> 63) != 0 ? 0x8000 : 0;
   const int field = static_cast<int>(bits >> 52 & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -264,7 +264,7 @@ SoftExtended::operator double() const {
       break;
     }
   }
-  return std::bit_cast<double>(bits);
+  return BitCast<double>(bits);
 }
 
 SoftExtended SquareRoot(SoftExtended x) {

@@ -61,7 +61,7 @@ void EditCore(State& s, int field, const std::string& text) {
 void EditReference(State& s, int field, const std::string& text, char separator) {
   double* m = s.members.data();
   s.box = State::kNone;
-  if (const std::optional<long double> value = ReferenceStrToFloat(text, separator)) {
+  if (const std::optional<ReferenceExtended> value = ReferenceStrToFloat(text, separator)) {
     const std::optional<double> stored = ReferenceStoreDouble(*value);
     if (!stored) {
       s.box = State::kStore;

@@ -27,6 +27,11 @@ packages=(
   # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
   # from the googletest sources above.
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  # the core in WebAssembly (the web preset): Debian's emscripten, whose system
+  # libraries come prebuilt, and the nodejs it depends on, which runs the tests.
+  # Not Debian's npm: nothing here needs it, and it conflicts with NodeSource's
+  # nodejs, which some machines have in place of Debian's.
+  emscripten
   # the Windows layout generator and the package tests' link reader (python3),
   # the installer (NSIS, through CPack) and the check of the portable zip
   python3 nsis unzip

@@ -131,6 +131,11 @@ TEST(Parsing, OnlyTheCurrentSeparatorIsADecimalPoint) {
   EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }
 
+// WebAssembly has no floating-point exception flags (its C library defines
+// none, FE_ALL_EXCEPT is 0) and one rounding mode (its fesetround changes
+// nothing, though it reports success): there is no environment for the
+// conversion to disturb, and nothing to test.
+#if defined(FE_DIVBYZERO)
 // The floating-point unit's control and status registers, read directly where
 // we know them: fenv_t's fields differ between C libraries, and MinGW's
 // fegetenv leaves the SSE register's field unset. Elsewhere the whole fenv_t.
@@ -191,6 +196,7 @@ TEST(Parsing, LeavesTheCallersEnvironmentAsItWas) {
   EXPECT_TRUE(before == after);
   std::fesetenv(FE_DFL_ENV);
 }
+#endif
 
 TEST(Scaling, TablesAndLimits) {
   EXPECT_EQ(ExtendedBits(ScaleByPowerOfTen(Extended(1.5), 0)), ExtendedBits(EXTENDED(1.5L)));

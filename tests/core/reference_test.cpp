@@ -3,7 +3,6 @@
 // three algorithms against the worked examples of the design.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "core/bit_cast.h"
 #include "core/powers_of_ten.h"
 #include "tests/core/reference/exact_reference.h"
 #include "tests/core/test_support.h"
@@ -96,9 +96,9 @@ bool IsExtendedMidpoint(Bits128 bits) {
 ReferenceExtended LibraryExtended(const std::string& text) {
   const int mode = std::fegetround();
   std::fesetround(FE_DOWNWARD);
-  const Bits128 low = std::bit_cast<Bits128>(std::strtold(text.c_str(), nullptr));
+  const Bits128 low = BitCast<Bits128>(std::strtold(text.c_str(), nullptr));
   std::fesetround(FE_UPWARD);
-  const Bits128 high = std::bit_cast<Bits128>(std::strtold(text.c_str(), nullptr));
+  const Bits128 high = BitCast<Bits128>(std::strtold(text.c_str(), nullptr));
   std::fesetround(mode);
   if (low != high && IsExtendedMidpoint(low)) return RoundedToExtended(high);
   return RoundedToExtended(low);

@@ -6,11 +6,11 @@
 // range, subnormals, exact ties, cancellation, carries into the next binade and
 // the rounding boundaries of a double. Set TARVELIN_SOFT_EXTENDED_SEED to explore
 // other inputs; every failure message carries the seed.
+#include "core/bit_cast.h"
 #include "core/soft_extended.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +37,7 @@ std::string Show(SoftExtended x) {
 std::string ShowDouble(double x) {
   char text[48];
   std::snprintf(text, sizeof text, "%016llx (%.17g)",
-                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)), x);
+                static_cast<unsigned long long>(BitCast<std::uint64_t>(x)), x);
   return text;
 }
 
@@ -133,7 +133,7 @@ TEST(SoftExtended, ConvertsToAndFromDouble) {
   EXPECT_EQ(Show(SoftExtended(-1.5)), Show(Make(0xBFFF, 0xC000000000000000)));
   EXPECT_EQ(Show(SoftExtended(-2147483647 - 1)), Show(Make(0xC01E, kTop)));
   // A signalling NaN comes back quiet, its payload kept.
-  EXPECT_EQ(Show(SoftExtended(std::bit_cast<double>(std::uint64_t{0x7FF0000000000001}))),
+  EXPECT_EQ(Show(SoftExtended(BitCast<double>(std::uint64_t{0x7FF0000000000001}))),
             Show(Make(0x7FFF, 0xC000000000000800)));
 }
 
@@ -395,7 +395,7 @@ class AgainstHardware : public ::testing::Test {
   }
 
   bool SameDouble(SoftExtended x, double soft, double hard) {
-    if (std::bit_cast<std::uint64_t>(soft) == std::bit_cast<std::uint64_t>(hard)) return true;
+    if (BitCast<std::uint64_t>(soft) == BitCast<std::uint64_t>(hard)) return true;
     ADD_FAILURE() << "seed " << seed_ << ": double(" << Show(x) << ")\n  x87      "
                   << ShowDouble(hard) << "\n  software " << ShowDouble(soft);
     return ++failures_ < 10;
@@ -478,7 +478,7 @@ TEST_F(AgainstHardware, ConversionsAndComparisons) {
     if (!SameDouble(x, static_cast<double>(x), static_cast<double>(Hardware(x)))) return;
 
     // From a double: every bit pattern, NaNs and subnormals included.
-    const double d = std::bit_cast<double>(Chance(80) ? Next() : Next() >> Uniform(1, 12));
+    const double d = BitCast<double>(Chance(80) ? Next() : Next() >> Uniform(1, 12));
     if (!Same("from double", SoftExtended(d), static_cast<long double>(d), x, x)) return;
 
     const int n = static_cast<int>(Next());

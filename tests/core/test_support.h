@@ -21,6 +21,7 @@
 #include <string>
 #include <type_traits>
 
+#include "core/bit_cast.h"
 #include "core/extended_math.h"
 #include "core/number_text.h"
 
@@ -190,7 +191,7 @@ inline Extended ExtendedOf(long double x) {
   // The 128-bit format has the same exponent field and bias and 112 fraction
   // bits, so an extended value is one whose lowest 49 fraction bits are zero.
   __extension__ typedef unsigned __int128 Bits128;
-  const Bits128 bits = std::bit_cast<Bits128>(x);
+  const Bits128 bits = BitCast<Bits128>(x);
   const std::uint16_t top = static_cast<std::uint16_t>(bits >> 112);
   const std::uint64_t fraction_high = static_cast<std::uint64_t>(bits >> 49) & ((1ull << 63) - 1);
   const std::uint64_t fraction_low = static_cast<std::uint64_t>(bits) & ((1ull << 49) - 1);
