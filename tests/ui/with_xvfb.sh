@@ -32,13 +32,16 @@ done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 
 if [ "${TARVELIN_NO_WM:-}" != 1 ]; then
-  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  # openbox runs its --startup command once it has finished starting. Its
+  # supporting-WM property comes earlier: a window mapped between the two was
+  # seen to stay unmapped for good (3 runs in 10), its map request lost.
+  openbox --sm-disable --startup "touch $tmp/wm-ready" >"$tmp/openbox.log" 2>&1 &
   wm_pid=$!
-  # openbox owns the WM_S0 selection once it manages the screen.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  for _ in $(seq 200); do
+    [ -e "$tmp/wm-ready" ] && break
     sleep 0.05
   done
+  [ -e "$tmp/wm-ready" ] || { echo "openbox did not start:" >&2; cat "$tmp/openbox.log" >&2; exit 1; }
 fi
 
 "$@"
