@@ -27,6 +27,9 @@ packages=(
   # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
   # from the googletest sources above.
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  # Wine's own "MS Sans Serif" and the other system fonts, copied into every
+  # Wine prefix the tests make (tests/win32/wine_fonts.sh)
+  fonts-wine
   # the Windows layout generator and the package tests' link reader (python3),
   # the installer (NSIS, through CPack) and the check of the portable zip
   python3 nsis unzip
