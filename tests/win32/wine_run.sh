@@ -166,8 +166,15 @@ case "$1" in
   *)
     prepare
     status=0
+    start=$(date +%s%3N)
     wine "$@" || status=$?
     touch "$state/last-use"
+    # A program that fails before it writes anything would leave the test's
+    # log empty: say which one ended, how, and how soon.
+    if [ "$status" != 0 ]; then
+      printf '%s: %s ended with status %d after %d ms\n' "$0" "$1" "$status" \
+        $(($(date +%s%3N) - start)) >&2
+    fi
     exit "$status"
     ;;
 esac
