@@ -12,6 +12,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool xclip dbus-daemon at-spi2-core libglib2.0-bin bc
+  # the documentation's window pictures (tools/screenshot_x11.sh, screenshot_wine.sh)
+  imagemagick
   # installation and package checks
   desktop-file-utils appstream dpkg-dev file
   # fuzzing (libFuzzer) and clang's sanitizer runtimes
@@ -27,6 +29,9 @@ packages=(
   # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
   # from the googletest sources above.
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  # Wine's own "MS Sans Serif" and the other system fonts, copied into every
+  # Wine prefix the tests make (tests/win32/wine_fonts.sh)
+  fonts-wine
   # the core in WebAssembly (the web preset): Debian's emscripten, whose system
   # libraries come prebuilt, and the nodejs it depends on, which runs the tests.
   # Not Debian's npm: nothing here needs it, and it conflicts with NodeSource's

@@ -47,13 +47,43 @@ std::wstring FaceOf(HFONT font) {
   return face;
 }
 
+// True when the font can be drawn at any size: TrueType or vector, not one of
+// the bitmap faces that come in a few fixed sizes.
+bool IsScalable(HFONT font) {
+  TEXTMETRICW metrics{};
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  const BOOL known = GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return known && (metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR)) != 0;
+}
+
+// "MS Sans Serif" is a bitmap face: asked for 22 pixels at 192 dots per inch,
+// it gives its largest strike, 20 pixels high, and the window's captions stop
+// growing with the density. Windows has a TrueType face drawn to match it.
+const wchar_t* ScalableTwin(const std::wstring& name) {
+  return lstrcmpiW(name.c_str(), L"MS Sans Serif") == 0 ? L"Microsoft Sans Serif" : nullptr;
+}
+
 // The designed font where the system has it (Windows does), else its
-// substitute at the substitute's size. Its narrowing is left out: GDI narrows a
-// font only by whole pixels of average width, which at these sizes is 15 %
-// or more, not 5 %.
+// substitute at the substitute's size. At 96 dots per inch that is the
+// designed face itself, bitmap or not: its sizes are the ones the layout was
+// made with. At any other density the face must scale, so a bitmap face gives
+// way to its TrueType twin, and where the system has neither, to the
+// substitute. The substitute's narrowing is left out: GDI narrows a font only
+// by whole pixels of average width, which at these sizes is 15 % or more, not
+// 5 %.
 HFONT DesignedFont(const std::wstring& name, int height, int dpi, BYTE charset) {
-  HFONT designed = MakeFont(name, MulDiv(height, dpi, 96), charset);
-  if (designed && lstrcmpiW(FaceOf(designed).c_str(), name.c_str()) == 0) return designed;
+  std::wstring face = name;
+  if (dpi != 96) {
+    if (const wchar_t* twin = ScalableTwin(name)) face = twin;
+  }
+  HFONT designed = MakeFont(face, MulDiv(height, dpi, 96), charset);
+  if (designed && lstrcmpiW(FaceOf(designed).c_str(), face.c_str()) == 0 &&
+      (dpi == 96 || IsScalable(designed))) {
+    return designed;
+  }
   const FontSubstitute* substitute = FindFontSubstitute(Narrow(name), height);
   if (!substitute) return designed;
   if (designed) DeleteObject(designed);

@@ -76,6 +76,11 @@ key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
 
 # --- the prefix --------------------------------------------------------------
 start=$(now)
+# With Wine's fonts, as the suite's own prefix (wine_fonts.sh): the installed
+# program is started below. They go in first, so that making the prefix
+# registers them and no later program adds them to the registry.
+. "$(dirname "$0")/wine_fonts.sh"
+install_wine_fonts "$WINEPREFIX" || { echo "FAIL  no fonts for the prefix"; exit 1; }
 wine wineboot -i >"$tmp/wineboot.log" 2>&1
 wineserver -w
 [ -f "$WINEPREFIX/system.reg" ] || { echo "FAIL  wineboot made no prefix:"; cat "$tmp/wineboot.log"; exit 1; }

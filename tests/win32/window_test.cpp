@@ -140,6 +140,32 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(GetParent(form->Label1->Handle()), form->GroupBox1->Handle());
 }
 
+// The prefix has Wine's own "MS Sans Serif" (wine_fonts.sh), the bitmap face
+// the window was laid out with: the labels' font must be that face, not a
+// substitute, with its line of 13 pixels and the caption's designed size.
+TEST_F(WindowTest, DrawsInTheDesignedFont) {
+  ASSERT_EQ(form->PixelsPerInch(), 96) << "the bitmap face is the designed one at 96 dpi only";
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(form->aLabel->Handle(), WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, face);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  const std::wstring caption = L"Valeur de a :";
+  SIZE size{};
+  GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &size);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(std::wstring(face), L"MS Sans Serif");
+  EXPECT_EQ(metrics.tmHeight, 13);
+  EXPECT_EQ(metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0) << "the bitmap face";
+  EXPECT_EQ(size.cx, 60);
+  EXPECT_EQ(size.cy, 13);
+  EXPECT_EQ(WindowText(form->aLabel->Handle()), caption);
+}
+
 TEST_F(WindowTest, TextsCrossTheSystemBoundaryAsUtf16) {
   EXPECT_EQ(WindowText(form->Label->Handle()),
             L"Ce programme permet de r\u00e9soudre , \u00e0 la vol\u00e9e , des "

@@ -27,6 +27,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/wine_fonts.sh"
 
 if [ $# -eq 0 ]; then
   echo "usage: $0 PROGRAM.exe [ARGS...] | --prepare | --display | --prefix | --shutdown" >&2
@@ -78,6 +79,8 @@ make_prefix() {
   local start end
   rm -rf "$WINEPREFIX"
   start=$(date +%s%3N)
+  # The fonts go in first, so that making the prefix registers them.
+  install_wine_fonts "$WINEPREFIX"
   # wineboot -i makes the prefix; wineserver -w waits for the processes it
   # leaves running to settle. The one failure wineboot reports here (no 32-bit
   # rundll32) is expected without wine32.
@@ -107,6 +110,10 @@ prepare() {
   if [ -z "${TARVELIN_WINE_DISPLAY:-}" ] && ! keeper_alive; then start_display; fi
   export DISPLAY=${TARVELIN_WINE_DISPLAY:-$(cat "$state/display")}
   if [ ! -f "$WINEPREFIX/.tarvelin-ready" ]; then make_prefix; fi
+  # A prefix made before the fonts were part of it gets them now.
+  if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/sserife.fon" ]; then
+    install_wine_fonts "$WINEPREFIX"
+  fi
   # One wineserver for the whole suite, kept a minute after its last process
   # ends (Wine's own default is 3 s). Programs started one after another, two
   # at a time, otherwise catch it as it exits or as two of them start it, and
@@ -159,8 +166,15 @@ case "$1" in
   *)
     prepare
     status=0
+    start=$(date +%s%3N)
     wine "$@" || status=$?
     touch "$state/last-use"
+    # A program that fails before it writes anything would leave the test's
+    # log empty: say which one ended, how, and how soon.
+    if [ "$status" != 0 ]; then
+      printf '%s: %s ended with status %d after %d ms\n' "$0" "$1" "$status" \
+        $(($(date +%s%3N) - start)) >&2
+    fi
     exit "$status"
     ;;
 esac
