@@ -143,8 +143,22 @@ check "no address outside .invalid in the entry" "$find_addresses" "$tmp/entry.t
 start=$(now)
 wine "C:\\Program Files\\$name\\$package.exe" </dev/null >"$tmp/app.out" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" 2>/dev/null | head -n1)
-check "the installed program shows its window (after $(elapsed "$start"))" test -n "$window"
+# Seen once, on a loaded machine: no visible window after 30 s, though
+# Alt+F4 closed one later. So wait longer, and say what there was if none.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$name\$" 2>/dev/null | head -n1)
+shown_windows() {
+  echo "no visible window \"$name\"; the program is $(kill -0 "$app_pid" 2>/dev/null && echo running || echo gone)"
+  echo "windows named \"$name\" on the display, with their map state:"
+  for w in $(xdotool search --name "^$name\$" 2>/dev/null); do
+    echo "  $w $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: //p')"
+  done
+  echo "the program's output:"
+  sed 's/^/  /' "$tmp/app.out"
+  return 1
+}
+check "the installed program shows its window (after $(elapsed "$start"))" \
+  eval '[ -n "$window" ] || shown_windows'
+
 # Alt+F4 as the user presses it, once the window manager has made the window
 # the active one: a key sent before that goes to whichever window had the
 # focus.
@@ -157,7 +171,7 @@ if [ -n "$window" ]; then
     sleep 0.2
   done
 fi
-check "its window becomes the active one" same "$active" "$window"
+check "its window becomes the active one" same "${active:-none}" "${window:-no window}"
 closed=$(now)
 xdotool key alt+F4
 status=timeout
