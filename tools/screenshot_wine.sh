@@ -8,6 +8,8 @@
 #   tools/screenshot_wine.sh [OUTPUT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/framed_window.sh
+source "$root/tools/framed_window.sh"
 out=$(realpath -m "${1:-$root/docs/window-wine.png}")
 build=$root/build-windows
 runner=$root/tests/win32/wine_run.sh
@@ -28,22 +30,7 @@ for _ in $(seq 50); do
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
   sleep 0.2
 done
-sleep 0.5
-# a = 1, b = -3, c = 2: "2.00 et 1.00"
-xdotool type --delay 30 1
-xdotool key Tab
-xdotool type --delay 30 -- -3
-xdotool key Tab
-xdotool type --delay 30 2
-sleep 0.5
-# The frame: the client window's place less the window manager's frame extents.
-info=$(xwininfo -id "$window")
-X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
-HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')
-import -window root -crop "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))" +repage "$out"
+type_equation_and_grab "$window" "$out"
 # Closed as a user would; the program ends with 0.
 xdotool key alt+F4
 status=0
