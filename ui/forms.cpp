@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "core/exceptions.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 

@@ -8,7 +8,7 @@
 #include "controls.h"
 #include "core/exceptions.h"
 #include "form/designed_fonts.h"
-#include "form/reporting.h"
+#include "form/dispatch.h"
 #include "text.h"
 
 namespace {
@@ -35,28 +35,35 @@ HFONT MakeFont(const std::wstring& face, int height, BYTE charset) {
                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
+// Asks Query about the font on a screen context it is selected into.
+template <class Query>
+auto AskScreenAbout(HFONT font, Query&& query) {
+  HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  const auto answer = query(screen);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return answer;
+}
+
 // The face the font mapper really gives for a font (Wine, for one, maps
 // names it lacks to another face).
 std::wstring FaceOf(HFONT font) {
-  wchar_t face[LF_FACESIZE] = {};
-  HDC screen = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(screen, font);
-  GetTextFaceW(screen, LF_FACESIZE, face);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return face;
+  return AskScreenAbout(font, [](HDC screen) {
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    return std::wstring(face);
+  });
 }
 
 // True when the font can be drawn at any size: TrueType or vector, not one of
 // the bitmap faces that come in a few fixed sizes.
 bool IsScalable(HFONT font) {
-  TEXTMETRICW metrics{};
-  HDC screen = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(screen, font);
-  const BOOL known = GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return known && (metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR)) != 0;
+  return AskScreenAbout(font, [](HDC screen) {
+    TEXTMETRICW metrics{};
+    return GetTextMetricsW(screen, &metrics) &&
+           (metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR)) != 0;
+  });
 }
 
 // "MS Sans Serif" is a bitmap face: asked for 22 pixels at 192 dots per inch,
@@ -195,13 +202,11 @@ LRESULT CALLBACK TWinControl::ControlProcedure(HWND Window, UINT Msg, WPARAM W, 
 }
 
 LRESULT TWinControl::GuardedWndProc(UINT Msg, WPARAM W, LPARAM L) noexcept {
-  // The system's code that called us cannot unwind a C++ exception.
-  try {
-    return WndProc(Msg, W, L);
-  } catch (...) {
-    ReportFromForm(Application, form_);
-    return 0;
-  }
+  // The system's code that called us cannot unwind a C++ exception: the form's
+  // guard reports it, and the message counts as handled.
+  LRESULT result = 0;
+  Dispatch(form_, [&] { result = WndProc(Msg, W, L); });
+  return result;
 }
 
 LRESULT TWinControl::Inherited(UINT Msg, WPARAM W, LPARAM L) {
