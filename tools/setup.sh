@@ -34,9 +34,11 @@ packages=(
   fonts-wine
   # the core in WebAssembly (the web preset): Debian's emscripten, whose system
   # libraries come prebuilt, and the nodejs it depends on, which runs the tests.
-  # Not Debian's npm: nothing here needs it, and it conflicts with NodeSource's
-  # nodejs, which some machines have in place of Debian's.
+  # Not Debian's npm in this list: it conflicts with NodeSource's nodejs, which
+  # some machines have in place of Debian's (see the end of this script).
   emscripten
+  # the web page's end-to-end tests drive Debian's chromium, headless
+  chromium
   # the Windows layout generator and the package tests' link reader (python3),
   # the installer (NSIS, through CPack) and the check of the portable zip
   python3 nsis unzip
@@ -53,3 +55,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# The web page's end-to-end tests (tests/web) drive chromium through
+# playwright-core, pinned by tests/web/package-lock.json and installed there
+# with npm ci (the package only: it downloads no browser). NodeSource's nodejs
+# brings its own npm; Debian's npm, which conflicts with that nodejs, is
+# installed only where there is no npm at all.
+if ! command -v npm >/dev/null; then
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends npm
+fi
+(cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund)
