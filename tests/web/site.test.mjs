@@ -1,0 +1,117 @@
+// The page as a whole: what the accessibility tree says, a reload with the
+// network off, and the window's size and place in a phone's and a desktop's
+// viewport.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  closeWindow, errorBox, openWindow, paste, server, solutions, suite, text, waitForFocus,
+} from './harness.mjs';
+
+suite();
+
+// The nodes of Chromium's accessibility tree that are not ignored, each as
+// { role, name, description, live, readonly, text } (text: the names of its
+// static text descendants, joined).
+async function accessibilityTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const property = (n, name) => n.properties?.find((p) => p.name === name)?.value.value;
+  const textOf = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((id) => byId.get(id)).filter(Boolean).map(textOf).join(''));
+  return nodes.filter((n) => !n.ignored).map((n) => ({
+    role: n.role?.value,
+    name: n.name?.value ?? '',
+    description: n.description?.value ?? '',
+    live: property(n, 'live'),
+    readonly: property(n, 'readonly'),
+    text: textOf(n),
+  }));
+}
+
+test('the accessibility tree: fields named by their labels, the group, the live region, the error box', async () => {
+  const w = await openWindow({ clipboard: true });
+  const { page } = w;
+  await page.keyboard.type('1');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('-3');
+  let tree = await accessibilityTree(page);
+  const boxes = tree.filter((n) => n.role === 'textbox');
+  assert.deepEqual(boxes.map((n) => [n.name, n.readonly]), [
+    ['Valeur de a :', false], ['Valeur de b :', false], ['Valeur de c :', false], ['Solutions :', true]]);
+  assert.deepEqual(tree.filter((n) => n.role === 'group').map((n) => n.name), ['À propos']);
+  // One polite live region, which says the solutions' new text.
+  const live = tree.filter((n) => n.live && n.live !== 'off');
+  assert.deepEqual(live.map((n) => [n.live, n.text]), [['polite', '3.00 et 0.00']]);
+  assert.equal(tree.filter((n) => n.role === 'alertdialog').length, 0, 'no error box yet');
+
+  await paste(page, '1e400');
+  await errorBox(page).waitFor();
+  tree = await accessibilityTree(page);
+  const dialogs = tree.filter((n) => n.role === 'alertdialog');
+  assert.deepEqual(dialogs.map((n) => [n.name, n.description]), [['Tarvelin', 'Floating point overflow.']]);
+  assert.ok(tree.some((n) => n.role === 'button' && n.name === 'OK'), 'an OK button');
+  // The window behind the modal box is out of the tree.
+  assert.equal(tree.filter((n) => n.role === 'textbox').length, 0, 'the fields hidden behind the box');
+  await page.keyboard.press('Escape');
+  await errorBox(page).waitFor({ state: 'hidden' });
+  await closeWindow(w);
+});
+
+test('once visited, the page works with the network off', async () => {
+  const w = await openWindow();
+  const { context, page } = w;
+  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const served = server.requests.length;
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForSelector('#aEdit:focus');
+  await page.keyboard.type('1');
+  assert.equal(await solutions(page), '0.00');
+  assert.deepEqual(server.requests.slice(served), [], 'requests that reached the server while offline');
+  await context.setOffline(false);
+  await closeWindow(w);
+});
+
+const within = (actual, expected, what) =>
+  assert.ok(Math.abs(actual - expected) <= 1, `${what}: ${actual}, expected ${expected}`);
+
+test('a desktop viewport shows the window at its size, centred', async () => {
+  const w = await openWindow({ viewport: { width: 1024, height: 768 } });
+  const { page } = w;
+  const client = await page.locator('#Tarvelin .client').boundingBox();
+  within(client.width, 408, 'client width');
+  within(client.height, 335, 'client height');
+  const frame = await page.locator('#Tarvelin').boundingBox();
+  within(frame.x + frame.width / 2, 512, 'the window\'s centre, across');
+  within(frame.y + frame.height / 2, 384, 'the window\'s centre, down');
+  await closeWindow(w);
+});
+
+test('a phone\'s viewport shows the whole window, scaled down, and it works', async () => {
+  const w = await openWindow({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
+  const { page } = w;
+  const frame = await page.locator('#Tarvelin').boundingBox();
+  assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= 360 && frame.y + frame.height <= 640,
+    `the window ${JSON.stringify(frame)} inside the 360 x 640 viewport`);
+  const client = await page.locator('#Tarvelin .client').boundingBox();
+  assert.ok(client.width < 408 && client.width > 300, `client width ${client.width}: scaled to fit`);
+  assert.ok(Math.abs(client.width / client.height - 408 / 335) < 0.01,
+    `client ${client.width} x ${client.height}: the same shape as 408 x 335`);
+  // Nothing to scroll to: the page is exactly the viewport.
+  assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]),
+    [360, 640]);
+  // The fields ask for a keyboard with digits, signs and the point.
+  assert.deepEqual(await page.evaluate(() => ['aEdit', 'bEdit', 'cEdit'].map((id) => document.getElementById(id).inputMode)),
+    ['decimal', 'decimal', 'decimal']);
+  await page.locator('#cEdit').tap();
+  await waitForFocus(page, 'cEdit');
+  // A field entered by a touch or a click keeps the caret where it was put:
+  // after the "0", in the field's middle.
+  await page.keyboard.type('5');
+  assert.equal(await text(page, 'cEdit'), '05');
+  assert.equal(await solutions(page), 'Pas de Solutions !');
+  await closeWindow(w);
+});
