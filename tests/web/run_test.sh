@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script of the web page in headless Chromium:
-#   run_test.sh SCRIPT SITE_FOLDER
+#   run_test.sh SCRIPT SITE_FOLDER [MORE ARGUMENTS FOR THE SCRIPT]
 # Without playwright-core (tools/setup.sh installs it into tests/web with
 # npm ci) or Debian's chromium the script cannot run: it is skipped with the
 # reason, or fails under TARVELIN_REQUIRE_ALL=1 (tests/missing.sh).
@@ -10,6 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../missing.sh"
 
 script=$1 site=$2
+shift 2
 node=${TARVELIN_NODE:-node}
 chromium=${TARVELIN_CHROMIUM:-/usr/bin/chromium}
 command -v "$node" >/dev/null || skip_test "node (tools/setup.sh)"
@@ -23,4 +24,4 @@ if [ ! -f "$site/index.html" ]; then
   exit 1
 fi
 export TARVELIN_CHROMIUM=$chromium
-exec "$node" "$here/$script" "$site"
+exec "$node" "$here/$script" "$site" "$@"
