@@ -30,6 +30,7 @@ for (const [how, close] of [
     await paste(page, '1e400');
     const box = errorBox(page);
     await box.waitFor();
+    assert.ok(await box.evaluate((e) => e.matches(':modal')), 'the box is modal');
     const description = await box.evaluate((e) => e.getAttribute('aria-describedby')
       ?.split(/\s+/).map((id) => document.getElementById(id)?.textContent.trim()).join(' '));
     assert.equal(description, 'Floating point overflow.');

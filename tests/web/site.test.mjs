@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  closeWindow, errorBox, openWindow, paste, server, solutions, suite, text, waitForFocus,
+  closeWindow, errorBox, openWindow, paste, solutions, suite, text, waitForFocus,
 } from './harness.mjs';
 
 suite();
@@ -62,17 +62,25 @@ test('the accessibility tree: fields named by their labels, the group, the live 
 test('once visited, the page works with the network off', async () => {
   const w = await openWindow();
   const { context, page } = w;
+  // Ready: a worker is active, which it becomes once it has cached the site.
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  const served = server.requests.length;
   await context.setOffline(true);
   await page.reload();
   await page.waitForSelector('#aEdit:focus');
   await page.keyboard.type('1');
   assert.equal(await solutions(page), '0.00');
-  assert.deepEqual(server.requests.slice(served), [], 'requests that reached the server while offline');
+  // Whatever the page asks for offline comes from the worker's cache: a
+  // failed load would be a console error, which closeWindow reports.
+  assert.deepEqual(await loadedFonts(page), ['Comic Neue', 'Liberation Sans']);
   await context.setOffline(false);
   await closeWindow(w);
+});
+
+// The font families the page has loaded, sorted.
+const loadedFonts = (page) => page.evaluate(async () => {
+  await document.fonts.ready;
+  const loaded = [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/["']/g, ''));
+  return [...new Set(loaded)].sort();
 });
 
 const within = (actual, expected, what) =>
@@ -87,6 +95,8 @@ test('a desktop viewport shows the window at its size, centred', async () => {
   const frame = await page.locator('#Tarvelin').boundingBox();
   within(frame.x + frame.width / 2, 512, 'the window\'s centre, across');
   within(frame.y + frame.height / 2, 384, 'the window\'s centre, down');
+  // Its two fonts, from the site itself.
+  assert.deepEqual(await loadedFonts(page), ['Comic Neue', 'Liberation Sans']);
   await closeWindow(w);
 });
 
