@@ -21,6 +21,10 @@
 //
 // Keys that produce no character (Delete, arrows, Home, End, Shift+Insert,
 // Shift+Delete, Ctrl+Insert), the context menu, drag and drop act unfiltered.
+// The browser keeps one undo history for the whole page: the context menu's
+// Undo in one field may undo the last edit of another, which then gets the
+// focus and reports its change. An empty paste where nothing is selected is
+// no edit.
 // Tab and Shift+Tab move the focus among the form's tab stops, round and
 // round, and never reach OnKeyPress.
 //

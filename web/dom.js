@@ -146,6 +146,13 @@ mergeInto(LibraryManager.library, {
         } else if (type === 'deleteWordBackward') {
           event.preventDefault();
           _tarvelin_edit_character(owner, 127);
+        } else if ((type === 'insertFromPaste' || type === 'insertFromDrop') &&
+                   element.selectionStart === element.selectionEnd &&
+                   !event.data && !(event.dataTransfer && event.dataTransfer.getData('text/plain'))) {
+          // An empty text pasted where nothing is selected changes nothing;
+          // the browser would still report an edit, which the desktop
+          // fields do not.
+          event.preventDefault();
         }
         // Paste, drop, cut, undo, Delete and the rest act unfiltered.
       });
