@@ -18,8 +18,8 @@ class TApplication : public TObject, public SharedApplication<TApplication> {
 
   // Shows the main form; returns at once when there is none.
   void Run();
-  // A page cannot close itself: the program stops taking part in nothing, and
-  // the page stays as it is.
+  // A page cannot close itself: Terminate only records that the program has
+  // ended, and the page stays as it is.
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 

@@ -1,11 +1,10 @@
 #include "forms.h"
 
-#include <algorithm>
-
 #include "controls.h"
 #include "core/code_page.h"
 #include "dom.h"
 #include "form/designed_fonts.h"
+#include "form/tab_order.h"
 
 namespace {
 
@@ -113,18 +112,9 @@ int TForm::Width() const { return clientWidth_ + 2 * kBorder; }
 int TForm::Height() const { return clientHeight_ + kCaption + 2 * kBorder; }
 
 void TForm::SelectNext(TWinControl* Control, bool Forward) {
-  const int n = static_cast<int>(tabOrder_.size());
-  if (n == 0) return;
-  const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), Control);
-  const int from = at == tabOrder_.end() ? (Forward ? -1 : n) : static_cast<int>(at - tabOrder_.begin());
-  for (int step = 1; step <= n; ++step) {
-    const int i = ((from + (Forward ? step : -step)) % n + n) % n;
-    TWinControl* next = tabOrder_[static_cast<std::size_t>(i)];
-    if (next->TabStop()) {
-      dom_focus(next->Handle());
-      return;
-    }
-  }
+  TWinControl* next =
+      NextTabStop(tabOrder_, Control, Forward, [](const TWinControl& c) { return c.TabStop(); });
+  if (next) dom_focus(next->Handle());
 }
 
 void TForm::Show(int) {
