@@ -184,7 +184,8 @@ function(_tarvelin_site_make)
     --reserved-name fonts/LiberationSans.woff2=Liberation
     --icon ${PROJECT_SOURCE_DIR}/resources/tarvelin.png)
   add_test(NAME web_site_files COMMAND ${check})
-  add_test(NAME web_site_zip COMMAND ${check} --zip ${zip} --build ${CMAKE_BINARY_DIR})
+  add_test(NAME web_site_zip COMMAND ${check} --zip ${zip} --build ${CMAKE_BINARY_DIR}
+    --cmake ${CMAKE_COMMAND})
   set_tests_properties(web_site_files web_site_zip PROPERTIES SKIP_RETURN_CODE 77 LABELS web)
   set_tests_properties(web_site_zip PROPERTIES TIMEOUT 300)
 endfunction()

@@ -11,12 +11,13 @@
   at the sizes it states, with a 192 and a 512 pixel one for installing;
 - the service worker caches exactly the site's files (and "./"), under a
   cache name that carries the digest of their contents as they are now;
-- every address in the site's HTML and CSS is a file of the site;
+- every address in the site's HTML and CSS is a file of the site, and the
+  HTML has no inline script or style, which the page's policy would block;
 - with --zip, the zip (built first with --build) holds exactly the site's
   files at its root, byte for byte.
 
   site_check.py --site DIR --font PATH=SOURCE... [--reserved-name PATH=NAME...]
-                --icon RESOURCES_PNG [--zip ZIP --build BUILD_DIR]
+                --icon RESOURCES_PNG [--zip ZIP --build BUILD_DIR [--cmake CMAKE]]
 """
 
 import argparse
@@ -402,8 +403,22 @@ def check_addresses(checks, site):
             checks.expect(target in present, f"{name}'s {address} is a file of the site")
 
 
-def check_zip(checks, site, zip_path, build):
-    result = subprocess.run(["cmake", "--build", build, "--target", "package_web"],
+def check_inline(checks, site):
+    """The page's Content-Security-Policy allows no inline script or style:
+    whatever the HTML holds inline would silently not run."""
+    for name in site_files(site):
+        if not name.endswith(".html"):
+            continue
+        text = open(os.path.join(site, name), encoding="utf-8").read()
+        inline = [m.group(0)[:60] for m in re.finditer(r"<script\b([^>]*)>(.*?)</script>", text, re.S | re.I)
+                  if "src=" not in m.group(1) or m.group(2).strip()]
+        inline += re.findall(r"<style\b[^>]*>", text, re.I)
+        inline += re.findall(r"\s(?:on[a-z]+|style)\s*=\s*[\"'][^\"']*", text, re.I)
+        checks.expect(not inline, f"{name} has no inline script or style", " | ".join(inline))
+
+
+def check_zip(checks, site, zip_path, build, cmake):
+    result = subprocess.run([cmake, "--build", build, "--target", "package_web"],
                             capture_output=True, text=True)
     if not checks.expect(result.returncode == 0, "cmake --build --target package_web",
                          result.stdout[-2000:] + result.stderr[-2000:]):
@@ -442,6 +457,7 @@ def main(argv):
     parser.add_argument("--icon", required=True)
     parser.add_argument("--zip")
     parser.add_argument("--build")
+    parser.add_argument("--cmake", default="cmake")
     args = parser.parse_args(argv)
     checks = Checks()
     fonts = pairs(args.font, "--font")
@@ -455,8 +471,9 @@ def main(argv):
     check_icons(checks, args.site, args.icon)
     check_worker(checks, args.site)
     check_addresses(checks, args.site)
+    check_inline(checks, args.site)
     if args.zip:
-        check_zip(checks, args.site, args.zip, args.build)
+        check_zip(checks, args.site, args.zip, args.build, args.cmake)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 
