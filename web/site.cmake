@@ -18,6 +18,8 @@
 # worker is written again. The worker is written last, after every listed file,
 # and the build fails when the site's folder holds a file that is not listed.
 
+include_guard(GLOBAL)
+
 # Debian's python3-fonttools and python3-brotli are installed for Debian's own
 # interpreter; a python3 found first on the PATH (pyenv's, say) sees neither.
 set(TARVELIN_SITE_PYTHON /usr/bin/python3 CACHE FILEPATH
