@@ -167,14 +167,13 @@ function(_tarvelin_site_make)
   add_custom_target(tarvelin_site_assets ALL DEPENDS ${site}/sw.js)
 
   # The site zipped, its files at the zip's root. The entries take the
-  # release's date, not the build's, so that one release gives one zip.
+  # release's date, not the build's, and nothing else of the file system, so
+  # that one release gives one zip (cmake -E tar writes each file's access
+  # and change times).
   set(zip ${CMAKE_BINARY_DIR}/${TARVELIN_NAME}-${PROJECT_VERSION}-web.zip)
   add_custom_command(OUTPUT ${zip}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=${TARVELIN_RELEASE_DATE}
-      -- ${files}
-    WORKING_DIRECTORY ${site}
-    DEPENDS ${site}/sw.js
+    COMMAND ${python} ${tools}/zip_site.py ${site} ${TARVELIN_RELEASE_DATE} ${zip} ${files}
+    DEPENDS ${tools}/zip_site.py ${site}/sw.js
     COMMENT "Zipping the web site: ${zip}"
     VERBATIM)
   add_custom_target(package_web DEPENDS ${zip})
@@ -187,7 +186,7 @@ function(_tarvelin_site_make)
     --icon ${PROJECT_SOURCE_DIR}/resources/tarvelin.png)
   add_test(NAME web_site_files COMMAND ${check})
   add_test(NAME web_site_zip COMMAND ${check} --zip ${zip} --build ${CMAKE_BINARY_DIR}
-    --cmake ${CMAKE_COMMAND})
+    --cmake ${CMAKE_COMMAND} --release-date ${TARVELIN_RELEASE_DATE})
   set_tests_properties(web_site_files web_site_zip PROPERTIES SKIP_RETURN_CODE 77 LABELS web)
   set_tests_properties(web_site_zip PROPERTIES TIMEOUT 300)
 endfunction()

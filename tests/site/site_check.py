@@ -14,10 +14,11 @@
 - every address in the site's HTML and CSS is a file of the site, and the
   HTML has no inline script or style, which the page's policy would block;
 - with --zip, the zip (built first with --build) holds exactly the site's
-  files at its root, byte for byte.
+  files at its root, byte for byte, dated the release's day and no more.
 
   site_check.py --site DIR --font PATH=SOURCE... [--reserved-name PATH=NAME...]
-                --icon RESOURCES_PNG [--zip ZIP --build BUILD_DIR [--cmake CMAKE]]
+                --icon RESOURCES_PNG [--zip ZIP --build BUILD_DIR [--cmake CMAKE]
+                [--release-date YYYY-MM-DD]]
 """
 
 import argparse
@@ -417,7 +418,7 @@ def check_inline(checks, site):
         checks.expect(not inline, f"{name} has no inline script or style", " | ".join(inline))
 
 
-def check_zip(checks, site, zip_path, build, cmake):
+def check_zip(checks, site, zip_path, build, cmake, date):
     result = subprocess.run([cmake, "--build", build, "--target", "package_web"],
                             capture_output=True, text=True)
     if not checks.expect(result.returncode == 0, "cmake --build --target package_web",
@@ -437,6 +438,15 @@ def check_zip(checks, site, zip_path, build, cmake):
         differ = [n for n in names if n in present
                   and archive.read(n) != open(os.path.join(site, n), "rb").read()]
         checks.expect(not differ, "the zip's files are the site's", " ".join(differ))
+        # Only the release's date and the permissions, so that the same
+        # files make the same zip: the build's time, owners, access times...
+        # would make every zip a new one.
+        if date:
+            when = tuple(int(part) for part in date.split("-")) + (0, 0, 0)
+            varying = [f"{e.filename} {e.date_time} extra {len(e.extra)} bytes" for e in archive.infolist()
+                       if e.date_time != when or e.extra]
+            checks.expect(not varying, f"the zip's entries carry the release's date {date} and no more",
+                          "; ".join(varying[:5]))
 
 
 def pairs(values, what):
@@ -458,6 +468,7 @@ def main(argv):
     parser.add_argument("--zip")
     parser.add_argument("--build")
     parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--release-date")
     args = parser.parse_args(argv)
     checks = Checks()
     fonts = pairs(args.font, "--font")
@@ -473,7 +484,7 @@ def main(argv):
     check_addresses(checks, args.site)
     check_inline(checks, args.site)
     if args.zip:
-        check_zip(checks, args.site, args.zip, args.build, args.cmake)
+        check_zip(checks, args.site, args.zip, args.build, args.cmake, args.release_date)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 
