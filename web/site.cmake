@@ -60,6 +60,9 @@ function(tarvelin_site_add path)
   if(path IN_LIST listed)
     message(FATAL_ERROR "tarvelin_site_add: ${path} is in the site already")
   endif()
+  if(NOT DEFINED arg_FROM AND NOT DEFINED arg_BUILT_BY)
+    message(FATAL_ERROR "tarvelin_site_add(${path}): say where it comes from, FROM or BUILT_BY")
+  endif()
   set_property(GLOBAL APPEND PROPERTY TARVELIN_SITE_FILES ${path})
   if(DEFINED arg_FROM)
     cmake_path(ABSOLUTE_PATH arg_FROM BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -178,16 +181,19 @@ function(_tarvelin_site_make)
     VERBATIM)
   add_custom_target(package_web DEPENDS ${zip})
 
-  # The site's files as the build made them, and the zip as package_web makes it.
-  set(check bash ${PROJECT_SOURCE_DIR}/tests/site/site_check.sh ${python} --site ${site}
+  # The site's files as the build made them, and the zip as package_web makes
+  # it. The zip's test builds it, which may remake site files: the two take
+  # turns.
+  set(check bash ${PROJECT_SOURCE_DIR}/tests/site/site_check.sh ${python} --site ${site})
+  add_test(NAME web_site_files COMMAND ${check}
     --font fonts/LiberationSans.woff2=${TARVELIN_FONT_LIBERATION_SANS}
     --font fonts/ComicNeue.woff2=${TARVELIN_FONT_COMIC_NEUE}
     --reserved-name fonts/LiberationSans.woff2=Liberation
     --icon ${PROJECT_SOURCE_DIR}/resources/tarvelin.png)
-  add_test(NAME web_site_files COMMAND ${check})
   add_test(NAME web_site_zip COMMAND ${check} --zip ${zip} --build ${CMAKE_BINARY_DIR}
     --cmake ${CMAKE_COMMAND} --release-date ${TARVELIN_RELEASE_DATE})
-  set_tests_properties(web_site_files web_site_zip PROPERTIES SKIP_RETURN_CODE 77 LABELS web)
+  set_tests_properties(web_site_files web_site_zip PROPERTIES SKIP_RETURN_CODE 77 LABELS web
+    RESOURCE_LOCK web_site)
   set_tests_properties(web_site_zip PROPERTIES TIMEOUT 300)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tarvelin_site_make)

@@ -13,12 +13,13 @@
   cache name that carries the digest of their contents as they are now;
 - every address in the site's HTML and CSS is a file of the site, and the
   HTML has no inline script or style, which the page's policy would block;
-- with --zip, the zip (built first with --build) holds exactly the site's
-  files at its root, byte for byte, dated the release's day and no more.
+- or, with --zip, that the zip (built first with --build) holds exactly the
+  site's files at its root, byte for byte, dated the release's day and no more.
 
   site_check.py --site DIR --font PATH=SOURCE... [--reserved-name PATH=NAME...]
-                --icon RESOURCES_PNG [--zip ZIP --build BUILD_DIR [--cmake CMAKE]
-                [--release-date YYYY-MM-DD]]
+                --icon RESOURCES_PNG
+  site_check.py --site DIR --zip ZIP --build BUILD_DIR [--cmake CMAKE]
+                [--release-date YYYY-MM-DD]
 """
 
 import argparse
@@ -464,13 +465,19 @@ def main(argv):
     parser.add_argument("--site", required=True)
     parser.add_argument("--font", action="append", default=[])
     parser.add_argument("--reserved-name", action="append", default=[])
-    parser.add_argument("--icon", required=True)
+    parser.add_argument("--icon")
     parser.add_argument("--zip")
     parser.add_argument("--build")
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--release-date")
     args = parser.parse_args(argv)
     checks = Checks()
+    if args.zip:
+        check_zip(checks, args.site, args.zip, args.build, args.cmake, args.release_date)
+        print(f"{checks.passed} passed, {checks.failed} failed")
+        return 1 if checks.failed else 0
+    if not args.icon:
+        parser.error("--icon is needed to check the site")
     fonts = pairs(args.font, "--font")
     reserved = pairs(args.reserved_name, "--reserved-name")
     shipped = [n for n in site_files(args.site) if n.endswith((".woff2", ".woff", ".ttf", ".otf"))]
@@ -483,8 +490,6 @@ def main(argv):
     check_worker(checks, args.site)
     check_addresses(checks, args.site)
     check_inline(checks, args.site)
-    if args.zip:
-        check_zip(checks, args.site, args.zip, args.build, args.cmake, args.release_date)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 
