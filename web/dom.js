@@ -240,12 +240,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // A label takes the size of its text: the width of one line, or, wrapped,
-  // the height of its lines in its designed width. A narrowed font (Stretch
-  // under 100) is drawn narrower by a transform, the label laid out as wide
-  // as the narrowed text would be.
+  // the height of its lines in its designed width. Its designed height is
+  // one line of its font, which the lines keep (the browser's own spacing
+  // rounds differently). A narrowed font (Stretch under 100) is drawn
+  // narrower by a transform, the label laid out as wide as the narrowed text
+  // would be.
   dom_label_fit: function(handle, wordWrap, stretch) {
     var style = Dom.elements[handle].style;
     var factor = stretch / 100;
+    style.lineHeight = style.height;
     style.height = 'auto';
     if (wordWrap) {
       style.width = (parseFloat(style.width) / factor) + 'px';
