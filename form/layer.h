@@ -1,7 +1,8 @@
 // What a front end's layer must give the form (form/tarvelin.*) and the
 // program's steps (form/entry.h). The form is written once; each front end
-// (ui/ on Qt, win32/ on Windows) puts a layer under it that talks to its
-// toolkit, in three headers the form finds through the include path:
+// (ui/ on Qt, win32/ on Windows, web/ in a browser) puts a layer under it
+// that talks to its toolkit, in three headers the form finds through the
+// include path:
 //
 // "forms.h"
 //   TObject     the base of everything that sends events; handlers receive
@@ -45,6 +46,9 @@
 //               UpdateFormatSettings, ShowCommand), and adding:
 //               Run(): shows MainForm as ShowCommand says and runs the event
 //               loop until Terminate(); returns at once without a main form.
+//               Where the platform runs the event loop itself (a web page),
+//               Run shows MainForm and returns, and the application object
+//               lives on with the page.
 //               Terminate(): ends the loop; closing the main form calls it.
 //               HandleException(Sender), from a catch block: EAbort silent,
 //               else OnException, else ShowException (form/reporting.h).

@@ -1,9 +1,9 @@
 // The main window: three coefficient fields, the solutions field, and the
 // equation state they feed.
 //
-// Written once for both front ends: "forms.h" and "controls.h" are the layer of
-// the front end being built (ui/ on Qt, win32/ on Windows), each giving TObject,
-// TForm, TEdit, TLabel and TGroupBox the same calls. The layout's loader
+// Written once for every front end: "forms.h" and "controls.h" are the layer of
+// the front end being built (ui/ on Qt, win32/ on Windows, web/ in a browser),
+// each giving TObject, TForm, TEdit, TLabel and TGroupBox the same calls. The layout's loader
 // ("ui_tarvelin.h", generated from resources/tarvelin.ui) creates the controls
 // and binds their events to the handlers below by name.
 #pragma once

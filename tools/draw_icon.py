@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws Tarvelin's icon and writes it three times: resources/tarvelin.png,
 resources/tarvelin.svg and, for Windows, resources/tarvelin.ico (16, 32, 48
-and 256 pixels).
+and 256 pixels). With --web FOLDER it writes the web page's icons instead, at
+build time: FOLDER/tarvelin-32.png (the same bytes as resources/tarvelin.png),
+tarvelin-192.png and tarvelin-512.png, each grid square 6 and 16 pixels wide.
 
 The picture is a small pocket calculator seen from the front: a dark grey box
 with a black outline, lit along its left edge, a blue display band across its
@@ -13,9 +15,10 @@ bitmap and the scalable copy cannot drift apart. The PNG is 8-bit indexed (one
 palette entry per colour, index 0 the transparent background) and the SVG has
 one <rect> per rectangle with crisp edges. Nothing depends on the clock or the
 machine, so running it again rewrites both files byte for byte. Run from
-anywhere:  python3 tools/draw_icon.py
+anywhere:  python3 tools/draw_icon.py [--web FOLDER]
 """
 
+import argparse
 import os
 import struct
 import zlib
@@ -158,7 +161,30 @@ def svg_text(rectangles):
     return "\n".join(lines) + "\n"
 
 
+# The web page's icons: the caption bar's and the favicon, and the two sizes
+# an installed web app needs. Both large sizes are whole multiples of the grid,
+# so every rectangle keeps its proportions exactly and its edges sharp.
+WEB_SIZES = (32, 192, 512)
+
+
+def write_web_icons(folder, rectangles=RECTANGLES):
+    os.makedirs(folder, exist_ok=True)
+    palette = palette_of(rectangles)
+    for size in WEB_SIZES:
+        if size % SIZE:
+            raise ValueError(f"{size} pixels is not a whole multiple of the {SIZE}-pixel grid")
+        with open(os.path.join(folder, f"tarvelin-{size}.png"), "wb") as out:
+            out.write(png_bytes(rasterize(rectangles, palette, size), palette))
+
+
 def main():
+    parser = argparse.ArgumentParser(description="Draws Tarvelin's icon.")
+    parser.add_argument("--web", metavar="FOLDER",
+                        help="write the web page's icons into FOLDER instead of resources/")
+    args = parser.parse_args()
+    if args.web:
+        write_web_icons(args.web)
+        return
     resources = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                              os.pardir, "resources")
     os.makedirs(resources, exist_ok=True)

@@ -39,6 +39,9 @@ packages=(
   emscripten
   # the web page's end-to-end tests drive Debian's chromium, headless
   chromium
+  # the web page's fonts, subset at build time (web/site.cmake) and read by
+  # its check: fontTools and the brotli of WOFF 2.0, for Debian's python3
+  python3-fonttools python3-brotli
   # the Windows layout generator and the package tests' link reader (python3),
   # the installer (NSIS, through CPack) and the check of the portable zip
   python3 nsis unzip

@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 
 #include "application.h"
 #include "controls.h"
 #include "core/exceptions.h"
 #include "form/designed_fonts.h"
 #include "form/dispatch.h"
+#include "form/tab_order.h"
 #include "text.h"
 
 namespace {
@@ -410,18 +410,10 @@ int TForm::Height() const {
 }
 
 void TForm::SelectNext(TWinControl* Control, bool Forward) {
-  const int n = static_cast<int>(tabOrder_.size());
-  if (n == 0) return;
-  const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), Control);
-  const int from = at == tabOrder_.end() ? (Forward ? -1 : n) : static_cast<int>(at - tabOrder_.begin());
-  for (int step = 1; step <= n; ++step) {
-    const int i = ((from + (Forward ? step : -step)) % n + n) % n;
-    TWinControl* next = tabOrder_[static_cast<std::size_t>(i)];
-    if (next->TabStop() && IsWindowEnabled(next->Handle()) && IsWindowVisible(next->Handle())) {
-      ::SetFocus(next->Handle());
-      return;
-    }
-  }
+  TWinControl* next = NextTabStop(tabOrder_, Control, Forward, [](const TWinControl& c) {
+    return c.TabStop() && IsWindowEnabled(c.Handle()) && IsWindowVisible(c.Handle());
+  });
+  if (next) ::SetFocus(next->Handle());
 }
 
 void TForm::Show(int ShowCommand) {
