@@ -41,6 +41,19 @@ test('paste, undo and redo act unfiltered; a pasted text that is no number leave
   await closeWindow(w);
 });
 
+// Drags the solutions field's whole text and drops it at the end of a field.
+async function dragSolutionsTo(page, id) {
+  const s = page.locator('#sEdit');
+  await s.click({ clickCount: 3 });
+  const from = await s.boundingBox();
+  const to = await page.locator(`#${id}`).boundingBox();
+  await page.mouse.move(from.x + 10, from.y + from.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(to.x + to.width - 10, to.y + to.height / 2, { steps: 5 });
+  await page.mouse.up();
+  await waitForFocus(page, id);
+}
+
 test('a drop inserts its text unfiltered, and the field is solved again', async () => {
   const w = await openWindow();
   const { page } = w;
@@ -49,18 +62,21 @@ test('a drop inserts its text unfiltered, and the field is solved again', async 
   await page.keyboard.press('Tab');
   await page.keyboard.type('-8');
   assert.equal(await solutions(page), '2.00');
-  // "2.00" dragged from the solutions field to the end of a's "0".
-  const s = page.locator('#sEdit');
-  await s.click({ clickCount: 3 });
-  const from = await s.boundingBox();
-  const to = await page.locator('#aEdit').boundingBox();
-  await page.mouse.move(from.x + 10, from.y + from.height / 2);
-  await page.mouse.down();
-  await page.mouse.move(to.x + to.width - 10, to.y + to.height / 2, { steps: 5 });
-  await page.mouse.up();
-  await waitForFocus(page, 'aEdit');
-  assert.equal(await text(page, 'aEdit'), '02.00');
-  assert.equal(await text(page, 'sEdit'), '1.24 et -3.24');  // 2x² + 4x - 8 = 0
+  // "2.00" dropped on a's "0". Whether it goes after the "0" or over it (the
+  // drop gives a the focus, which selects its text) is the browser's and the
+  // program's business: a is 2 either way.
+  await dragSolutionsTo(page, 'aEdit');
+  assert.match(await text(page, 'aEdit'), /^0?2\.00$/);
+  assert.equal(await solutions(page), '1.24 et -3.24');  // 2x² + 4x - 8 = 0
+  // A sentence dropped on b goes in with its letters, and leaves b stale.
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('8');
+  assert.equal(await solutions(page), 'Pas de Solutions réelles');  // 2x² + 8 = 0
+  await dragSolutionsTo(page, 'bEdit');
+  assert.match(await text(page, 'bEdit'), /^0?Pas de Solutions réelles$/);
+  assert.equal(await solutions(page), 'Pas de Solutions réelles');
   await closeWindow(w);
 });
 

@@ -1,10 +1,12 @@
 // Seeded random edits of the page through real key events (typed characters,
 // Backspace and Ctrl+H, Delete, Home and End, the arrows, Tab and Shift+Tab,
-// Shift+Insert pastes of any text, control keys the filter discards), each
+// Shift+Insert pastes of any text, control keys the filter discards) and
+// undo (the editing command: the context menu cannot be driven), each
 // step checked against the window model of tests/model, built into a node
 // module: the three fields' texts and selections, the focus, the solutions
-// text, and exactly one error box per overflow, closed by Return or Escape
-// with the focus back in the field.
+// text, one change (input event) for each edit and none otherwise, and exactly
+// one error box per overflow, closed by Return or Escape with the focus back in
+// the field.
 //
 //   node monkey.test.mjs SITE_FOLDER MODEL_MODULE
 // TARVELIN_MONKEY_STEPS and TARVELIN_MONKEY_SEED change the run.
@@ -49,12 +51,18 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
   const state = () => page.evaluate((ids) => ({
     fields: ids.map((id) => {
       const e = document.getElementById(id);
-      return { text: e.value, start: e.selectionStart, end: e.selectionEnd };
+      return { text: e.value, start: e.selectionStart, end: e.selectionEnd, direction: e.selectionDirection };
     }),
     focus: document.activeElement?.id ?? '',
     solutions: document.getElementById('sEdit').value,
     boxes: document.querySelectorAll('dialog[open]').length,
   }), ids);
+
+  // The fields' input events, each the page's one change for one edit.
+  await page.evaluate(() => {
+    window.monkeyInputs = [];
+    document.addEventListener('input', (e) => window.monkeyInputs.push(e.target.id), true);
+  });
 
   // b and c are not entered yet: where their carets are is the page's business.
   const start = await state();
@@ -68,7 +76,8 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
   for (let step = 1; step <= steps; ++step) {
     let action = '';
     let edited = false;
-    switch (pick(15)) {
+    await page.evaluate(() => { window.monkeyInputs = []; });
+    switch (pick(16)) {
       case 0: case 1: case 2: case 3: {  // a typed character
         const ch = typeable[pick(typeable.length)];
         action = `type ${shown(ch)}`;
@@ -112,11 +121,6 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
       }
       case 11: case 12: {  // Shift+Insert pastes any text at all
         const clip = model.clipboardText();
-        // Chromium's paste of nothing at a caret is an input event that
-        // leaves the text as it was: whether the page solves again then is
-        // its own business (it may show a second box for an overflowing
-        // text), so the monkey does not ask.
-        if (clip === '' && !model.hasSelection()) break;
         action = `paste "${shown(clip)}"`;
         await setClipboard(page, clip);
         await page.keyboard.press('Shift+Insert');
@@ -128,14 +132,32 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
         await page.keyboard.press(action);
         break;
       }
-      default: {
+      case 14: {
         action = ['Enter', 'Escape', 'Control+Enter'][pick(3)];
         await page.keyboard.press(action);
+        break;
+      }
+      default: {  // Undo, the editing command behind the context menu's item
+        action = 'undo';
+        await page.evaluate(() => document.execCommand('undo'));
+        // The page has one undo history for its three fields: the field the
+        // undo changes (if any) takes the focus, and the model takes its text
+        // and selection from the page.
+        const inputs = await page.evaluate(() => window.monkeyInputs);
+        if (inputs.length > 0) {
+          const i = ids.indexOf(inputs[0]);
+          const f = (await state()).fields[i];
+          const backward = f.direction === 'backward';
+          model.adopt(i, f.text, backward ? f.end : f.start, backward ? f.start : f.end);
+          edited = true;
+        }
         break;
       }
     }
     if (!action) continue;  // nothing was done
     const where = `seed ${seed} step ${step} ${action}`;
+    assert.deepEqual(await page.evaluate(() => window.monkeyInputs), edited ? [ids[model.focus()]] : [],
+      `${where}: the fields' changes`);
     const overflow = edited && model.changed();
     if (overflow) {
       ++boxes;

@@ -89,10 +89,10 @@ const within = (actual, expected, what) =>
 test('a desktop viewport shows the window at its size, centred', async () => {
   const w = await openWindow({ viewport: { width: 1024, height: 768 } });
   const { page } = w;
-  const client = await page.locator('#Tarvelin .client').boundingBox();
+  const client = await page.locator('.form .client').boundingBox();
   within(client.width, 408, 'client width');
   within(client.height, 335, 'client height');
-  const frame = await page.locator('#Tarvelin').boundingBox();
+  const frame = await page.locator('.form').boundingBox();
   within(frame.x + frame.width / 2, 512, 'the window\'s centre, across');
   within(frame.y + frame.height / 2, 384, 'the window\'s centre, down');
   // Its two fonts, from the site itself.
@@ -103,10 +103,10 @@ test('a desktop viewport shows the window at its size, centred', async () => {
 test('a phone\'s viewport shows the whole window, scaled down, and it works', async () => {
   const w = await openWindow({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
   const { page } = w;
-  const frame = await page.locator('#Tarvelin').boundingBox();
+  const frame = await page.locator('.form').boundingBox();
   assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= 360 && frame.y + frame.height <= 640,
     `the window ${JSON.stringify(frame)} inside the 360 x 640 viewport`);
-  const client = await page.locator('#Tarvelin .client').boundingBox();
+  const client = await page.locator('.form .client').boundingBox();
   assert.ok(client.width < 408 && client.width > 300, `client width ${client.width}: scaled to fit`);
   assert.ok(Math.abs(client.width / client.height - 408 / 335) < 0.01,
     `client ${client.width} x ${client.height}: the same shape as 408 x 335`);

@@ -46,6 +46,13 @@ class Monkey {
     model_.fields[i].anchor = anchor;
     model_.fields[i].cursor = cursor;
   }
+  // What an undo did, taken from the page: the page keeps one undo history
+  // for all its fields, and the field it changes takes the focus.
+  void Adopt(int i, const std::u16string& text, int anchor, int cursor) {
+    model_.focus = i;
+    model_.fields[i].text = text;
+    SetSelection(i, anchor, cursor);
+  }
   void Tab(bool forward) { model_.Tab(forward); }
   // The change handler's work on the focused field: true on an overflow.
   bool Changed() { return model_.Changed(model_.focus); }
@@ -77,6 +84,7 @@ EMSCRIPTEN_BINDINGS(window_model) {
       .function("length", &Monkey::Length)
       .function("hasSelection", &Monkey::HasSelection)
       .function("setSelection", &Monkey::SetSelection)
+      .function("adopt", &Monkey::Adopt)
       .function("tab", &Monkey::Tab)
       .function("changed", &Monkey::Changed);
 }
