@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   clipboard, closeWindow, errorBox, field, focusedId, openWindow, paste, retype, setClipboard,
-  solutions, suite, text, waitForFocus, waitForSolutions,
+  solutions, suite, text, waitForBoxClosed, waitForFocus, waitForSolutions,
 } from './harness.mjs';
 
 suite();
@@ -47,16 +47,17 @@ for (const [how, close] of [
     }
 
     await close(page);
-    await box.waitFor({ state: 'hidden' });
+    await waitForBoxClosed(page, how);
     await waitForFocus(page, 'bEdit');
     assert.deepEqual(await texts(page), before);
     // The next edit is computed as usual, and the next overflow shows the box again.
     await retype(page, '2');
+    assert.equal(await text(page, 'bEdit'), '2', `keys typed into b after ${how} closed the box`);
     await waitForSolutions(page, '0.50');
     await paste(page, '2e308');
     await box.waitFor();
     await page.keyboard.press('Escape');
-    await box.waitFor({ state: 'hidden' });
+    await waitForBoxClosed(page, 'Escape');
     await waitForFocus(page, 'bEdit');
     assert.deepEqual(await texts(page), ['0', '22e308', '-1', '0.50']);
     await closeWindow(w);
@@ -81,7 +82,7 @@ test('while the error box is up, Tab and clicks on the window leave the focus in
   }
   // Return still closes it, and the keys go to b again.
   await page.keyboard.press('Enter');
-  await box.waitFor({ state: 'hidden' });
+  await waitForBoxClosed(page, 'Return');
   await waitForFocus(page, 'bEdit');
   await page.keyboard.press('End');
   await page.keyboard.press('Backspace');

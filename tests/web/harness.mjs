@@ -152,3 +152,14 @@ export async function paste(page, t) {
 
 // The error box: the page's modal alert dialog named after the program.
 export const errorBox = (page) => page.getByRole('alertdialog', { name: 'Tarvelin' });
+
+// Waits until the error box has closed, and fails saying what had the focus
+// when it did not.
+export async function waitForBoxClosed(page, what) {
+  try {
+    await errorBox(page).waitFor({ state: 'hidden', timeout: patience });
+  } catch {
+    const focus = await page.evaluate(() => `${document.activeElement?.outerHTML.slice(0, 80)}, the page ${document.hasFocus() ? 'focused' : 'not focused'}`);
+    assert.fail(`${what} did not close the error box (focus: ${focus})`);
+  }
+}

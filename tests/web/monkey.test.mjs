@@ -15,7 +15,9 @@ import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { closeWindow, errorBox, openWindow, setClipboard, suite, waitForFocus } from './harness.mjs';
+import {
+  closeWindow, errorBox, openWindow, setClipboard, suite, waitForBoxClosed, waitForFocus,
+} from './harness.mjs';
 
 const modulePath = process.argv[3] ? path.resolve(process.argv[3]) : '';
 if (!modulePath || !existsSync(modulePath)) {
@@ -163,8 +165,9 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
       ++boxes;
       await errorBox(page).waitFor().catch(() => assert.fail(`${where}: no error box for the overflow`));
       assert.equal((await state()).boxes, 1, `${where}: one error box`);
-      await page.keyboard.press(pick(2) ? 'Enter' : 'Escape');
-      await errorBox(page).waitFor({ state: 'hidden' });
+      const key = pick(2) ? 'Enter' : 'Escape';
+      await page.keyboard.press(key);
+      await waitForBoxClosed(page, `${where}: ${key}`);
       await waitForFocus(page, ids[model.focus()]);
     }
     const s = await state();

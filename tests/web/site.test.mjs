@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  closeWindow, errorBox, openWindow, paste, solutions, suite, text, waitForFocus,
+  closeWindow, errorBox, openWindow, paste, solutions, suite, text, waitForBoxClosed, waitForFocus,
 } from './harness.mjs';
 
 suite();
@@ -55,7 +55,7 @@ test('the accessibility tree: fields named by their labels, the group, the live 
   // The window behind the modal box is out of the tree.
   assert.equal(tree.filter((n) => n.role === 'textbox').length, 0, 'the fields hidden behind the box');
   await page.keyboard.press('Escape');
-  await errorBox(page).waitFor({ state: 'hidden' });
+  await waitForBoxClosed(page, 'Escape');
   await closeWindow(w);
 });
 

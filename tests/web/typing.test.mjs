@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  clipboard, closeWindow, field, openWindow, paste, retype, setClipboard, solutions, suite, text,
-  waitForSolutions, errorBox, waitForFocus,
+  clipboard, closeWindow, errorBox, field, openWindow, paste, retype, setClipboard, solutions, suite,
+  text, waitForBoxClosed, waitForFocus, waitForSolutions,
 } from './harness.mjs';
 
 suite();
@@ -124,7 +124,7 @@ test('a sequence of edits from the start, each with its solutions', async () => 
   assert.equal(await text(page, 'bEdit'), '1e400', 'step 10: bEdit');
   assert.equal(await solutions(page), '-1.33', 'step 10: solutions');
   await page.keyboard.press('Enter');
-  await errorBox(page).waitFor({ state: 'hidden' });
+  await waitForBoxClosed(page, 'Return');
   await waitForFocus(page, 'bEdit');
   // Step 11.
   await retype(page, '1');
