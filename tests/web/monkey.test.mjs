@@ -24,7 +24,7 @@ if (!modulePath || !existsSync(modulePath)) {
   console.error(`no window model module: ${modulePath || 'give its path as second argument'}`);
   process.exit(1);
 }
-const steps = Number(process.env.TARVELIN_MONKEY_STEPS || 300);
+const steps = Number(process.env.TARVELIN_MONKEY_STEPS || 1000);
 const seed = Number(process.env.TARVELIN_MONKEY_SEED || 20261211);
 
 suite();
