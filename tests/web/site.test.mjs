@@ -95,6 +95,9 @@ test('a desktop viewport shows the window at its size, centred', async () => {
   const frame = await page.locator('.form').boundingBox();
   within(frame.x + frame.width / 2, 512, 'the window\'s centre, across');
   within(frame.y + frame.height / 2, 384, 'the window\'s centre, down');
+  // Its caption bar: the icon and the title.
+  assert.deepEqual(await page.locator('.form .caption').evaluate((c) => [c.textContent.trim(), c.querySelector('img')?.naturalWidth ?? 0]),
+    ['Tarvelin', 32]);
   // Its two fonts, from the site itself.
   assert.deepEqual(await loadedFonts(page), ['Comic Neue', 'Liberation Sans']);
   await closeWindow(w);

@@ -9,28 +9,40 @@ import {
 
 suite();
 
+async function assertStart(page, when) {
+  assert.deepEqual(await field(page, 'aEdit'), { text: '0', start: 0, end: 1, focused: true }, `${when}: a`);
+  assert.equal(await text(page, 'bEdit'), '0', `${when}: b`);
+  assert.equal(await text(page, 'cEdit'), '0', `${when}: c`);
+  assert.equal(await solutions(page), '', `${when}: solutions`);
+}
+
 test('at start: the title, French, "0" in a, b and c, no solutions, a focused with its "0" selected', async () => {
   const w = await openWindow();
   const { page } = w;
   assert.equal(await page.title(), 'Tarvelin');
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
-  assert.deepEqual(await field(page, 'aEdit'), { text: '0', start: 0, end: 1, focused: true });
-  assert.equal(await text(page, 'bEdit'), '0');
-  assert.equal(await text(page, 'cEdit'), '0');
-  assert.equal(await solutions(page), '');
+  await assertStart(page, 'at load');
   // The content policy is the page's own, in the document, and allows
   // neither inline code nor eval.
   const policy = await page.evaluate(
     () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
   assert.match(policy, /default-src 'self'/);
   assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
+  // Nothing is kept: a reload starts afresh, whatever was typed.
+  await page.keyboard.type('12');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('3');
+  await page.reload();
+  await page.waitForSelector('#aEdit:focus');
+  await assertStart(page, 'after a reload');
   await closeWindow(w);
 });
 
 // Each key pressed in c holding "-49" with a = 1 (solutions "7.00 et -7.00"):
 // the caret between "4" and "9", or "4" selected (select: true). The clipboard
 // holds "7" before the key, so that a paste, a cut or a copy would show.
-//   key: for keyboard.press; type: for keyboard.type (a character with no key)
+//   key: for keyboard.press; type: for keyboard.type (a character with no key);
+//   insert: for keyboard.insertText (one input of several characters)
 //   after: the text then; caret: [start, end] then; shows: the solutions then
 //   copies: what the clipboard holds then, when not "7"
 const keys = [
@@ -43,7 +55,11 @@ const keys = [
   // Discarded: the field does not change.
   ...['e', 'E', ',', 'Space', 'q', '*', '/'].map((key) => ({ key, after: '-49', caret: [2, 2] })),
   ...['é', '€', 'Ж'].map((type) => ({ type, after: '-49', caret: [2, 2] })),
-  ...['Enter', 'Escape', 'Control+C', 'Control+V', 'Control+X', 'Control+Z', 'Control+A',
+  // Text inserted at once (an input method's or a keyboard's word) goes
+  // through the filter character by character.
+  { insert: '1e2', after: '-4129', caret: [4, 4], shows: '64.26 et -64.26' },
+  { insert: 'x,y', after: '-49', caret: [2, 2] },
+  ...['Enter', 'Control+Enter', 'Escape', 'Control+C', 'Control+V', 'Control+X', 'Control+Z', 'Control+A',
     'Control+Backspace'].map((key) => ({ key, after: '-49', caret: [2, 2] })),
   ...['Control+C', 'Control+X', 'Control+V', 'Control+Z', 'Enter'].map(
     (key) => ({ key, select: true, after: '-49', caret: [1, 2] })),
@@ -73,14 +89,15 @@ test('the key filter: what each key does to a coefficient field', async () => {
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   for (const k of keys) {
-    const name = `${k.key ?? k.type}${k.select ? ' on a selection' : ''}`;
+    const name = `${k.key ?? k.type ?? `inserted ${k.insert}`}${k.select ? ' on a selection' : ''}`;
     await retype(page, '-49');
     await waitForSolutions(page, '7.00 et -7.00');
     await page.keyboard.press('ArrowLeft');
     if (k.select) await page.keyboard.press('Shift+ArrowLeft');
     await setClipboard(page, '7');
     if (k.key) await page.keyboard.press(k.key);
-    else await page.keyboard.type(k.type);
+    else if (k.type) await page.keyboard.type(k.type);
+    else await page.keyboard.insertText(k.insert);
     const c = await field(page, 'cEdit');
     assert.deepEqual({ text: c.text, caret: [c.start, c.end], focused: c.focused },
       { text: k.after, caret: k.caret, focused: true }, name);
