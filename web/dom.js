@@ -391,6 +391,18 @@ mergeInto(LibraryManager.library, {
       button.type = 'button';
       button.textContent = 'OK';
       button.addEventListener('click', function() { dialog.close(); });
+      // The box keeps the keyboard on its button while it is up, as a
+      // system's message box does. Tab would otherwise leave the page for the
+      // browser's own controls, and a press on the box (its frame, its text,
+      // the inert page behind it) would take the focus from the button, after
+      // which Return no longer closes it. A press on the button itself would
+      // leave the page's selection in the button's text, and Chromium then
+      // gives the field back its focus but not the keys typed into it. The
+      // button's click still comes.
+      dialog.addEventListener('keydown', function(event) {
+        if (event.key === 'Tab') event.preventDefault();
+      });
+      dialog.addEventListener('mousedown', function(event) { event.preventDefault(); });
       dialog.appendChild(caption);
       dialog.appendChild(body);
       dialog.appendChild(button);
