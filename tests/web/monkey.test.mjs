@@ -3,10 +3,10 @@
 // Shift+Insert pastes of any text, control keys the filter discards) and
 // undo (the editing command: the context menu cannot be driven), each
 // step checked against the window model of tests/model, built into a node
-// module: the three fields' texts and selections, the focus, the solutions
-// text, one change (input event) for each edit and none otherwise, and exactly
-// one error box per overflow, closed by Return or Escape with the focus back in
-// the field.
+// module: the three fields' texts, selections and carets, the focus, the
+// solutions text, one change (input event) for each edit and none otherwise,
+// and exactly one error box per overflow, closed by Return or Escape with the
+// focus back in the field.
 //
 //   node monkey.test.mjs SITE_FOLDER MODEL_MODULE
 // TARVELIN_MONKEY_STEPS and TARVELIN_MONKEY_SEED change the run.
@@ -178,6 +178,11 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
       const text = model.text(i);
       assert.ok(f.text === text, `${where}: field ${i} shows "${shown(f.text)}", expected "${shown(text)}"`);
       assert.deepEqual([f.start, f.end], [model.selectionStart(i), model.selectionEnd(i)], `${where}: field ${i} selection`);
+      // Which end of a selection the caret is at, that Shift with a move key
+      // moves on from.
+      if (f.start !== f.end) {
+        assert.equal(f.direction, model.caretAtStart(i) ? 'backward' : 'forward', `${where}: field ${i} caret`);
+      }
     }
     assert.equal(s.solutions, model.solutions(), `${where}: solutions`);
   }

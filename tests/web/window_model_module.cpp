@@ -23,6 +23,8 @@ class Monkey {
   std::u16string Text(int i) const { return model_.fields[i].text; }
   int SelectionStart(int i) const { return model_.fields[i].SelectionStart(); }
   int SelectionEnd(int i) const { return model_.fields[i].SelectionEnd(); }
+  // The caret's end of a field's selection: true when it is the start.
+  bool CaretAtStart(int i) const { return model_.fields[i].cursor < model_.fields[i].anchor; }
   std::u16string Solutions() const { return model_.solutions; }
 
   // The focused field's edits: each returns true when the text changed.
@@ -75,6 +77,7 @@ EMSCRIPTEN_BINDINGS(window_model) {
       .function("text", &Monkey::Text)
       .function("selectionStart", &Monkey::SelectionStart)
       .function("selectionEnd", &Monkey::SelectionEnd)
+      .function("caretAtStart", &Monkey::CaretAtStart)
       .function("solutions", &Monkey::Solutions)
       .function("insert", &Monkey::Insert)
       .function("backspace", &Monkey::Backspace)
