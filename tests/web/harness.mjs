@@ -40,8 +40,9 @@ export function suite() {
   });
 }
 
-// A fresh browser context (no shared cookies, storage, service worker or
-// clipboard) with the page loaded, the window built and the focus in a.
+// A fresh browser context (its own cookies, storage and service worker; the
+// clipboard is the browser's) with the page loaded, the window built and the
+// focus in a.
 //   options: Playwright context options (locale, viewport...); clipboard: true
 //   grants clipboard access to the page's origin.
 export async function openWindow({ clipboard = false, ...options } = {}) {
@@ -50,7 +51,7 @@ export async function openWindow({ clipboard = false, ...options } = {}) {
   if (clipboard) {
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
   }
-  const watch = { foreign: [], errors: [], violations: [] };
+  const watch = { foreign: [], errors: [] };
   // Every request of the context, the service worker's included.
   context.on('request', (request) => {
     if (!request.url().startsWith(server.origin + '/')) watch.foreign.push(request.url());
