@@ -103,28 +103,33 @@ test('a desktop viewport shows the window at its size, centred', async () => {
   await closeWindow(w);
 });
 
-test('a phone\'s viewport shows the whole window, scaled down, and it works', async () => {
-  const w = await openWindow({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
-  const { page } = w;
-  const frame = await page.locator('.form').boundingBox();
-  assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= 360 && frame.y + frame.height <= 640,
-    `the window ${JSON.stringify(frame)} inside the 360 x 640 viewport`);
-  const client = await page.locator('.form .client').boundingBox();
-  assert.ok(client.width < 408 && client.width > 300, `client width ${client.width}: scaled to fit`);
-  assert.ok(Math.abs(client.width / client.height - 408 / 335) < 0.01,
-    `client ${client.width} x ${client.height}: the same shape as 408 x 335`);
-  // Nothing to scroll to: the page is exactly the viewport.
-  assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]),
-    [360, 640]);
-  // The fields ask for a keyboard with digits, signs and the point.
-  assert.deepEqual(await page.evaluate(() => ['aEdit', 'bEdit', 'cEdit'].map((id) => document.getElementById(id).inputMode)),
-    ['decimal', 'decimal', 'decimal']);
-  await page.locator('#cEdit').tap();
-  await waitForFocus(page, 'cEdit');
-  // A field entered by a touch or a click keeps the caret where it was put:
-  // after the "0", in the field's middle.
-  await page.keyboard.type('5');
-  assert.equal(await text(page, 'cEdit'), '05');
-  assert.equal(await solutions(page), 'Pas de Solutions !');
-  await closeWindow(w);
-});
+for (const [width, height] of [[360, 640], [640, 360]]) {
+  test(`a phone's ${width} x ${height} viewport shows the whole window, scaled down to fit, and it works`, async () => {
+    const w = await openWindow({ viewport: { width, height }, isMobile: true, hasTouch: true });
+    const { page } = w;
+    const frame = await page.locator('.form').boundingBox();
+    assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width && frame.y + frame.height <= height,
+      `the window ${JSON.stringify(frame)} inside the ${width} x ${height} viewport`);
+    // As large as fits: it fills the viewport's width or its height.
+    assert.ok(Math.abs(Math.max(frame.width / width, frame.height / height) - 1) < 0.01,
+      `the window ${frame.width} x ${frame.height} fills the ${width} x ${height} viewport one way`);
+    const client = await page.locator('.form .client').boundingBox();
+    assert.ok(client.width < 408, `client width ${client.width}: scaled down`);
+    assert.ok(Math.abs(client.width / client.height - 408 / 335) < 0.01,
+      `client ${client.width} x ${client.height}: the same shape as 408 x 335`);
+    // Nothing to scroll to: the page is exactly the viewport.
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]),
+      [width, height]);
+    // The fields ask for a keyboard with digits, signs and the point.
+    assert.deepEqual(await page.evaluate(() => ['aEdit', 'bEdit', 'cEdit'].map((id) => document.getElementById(id).inputMode)),
+      ['decimal', 'decimal', 'decimal']);
+    await page.locator('#cEdit').tap();
+    await waitForFocus(page, 'cEdit');
+    // A field entered by a touch or a click keeps the caret where it was put:
+    // after the "0", in the field's middle.
+    await page.keyboard.type('5');
+    assert.equal(await text(page, 'cEdit'), '05');
+    assert.equal(await solutions(page), 'Pas de Solutions !');
+    await closeWindow(w);
+  });
+}
