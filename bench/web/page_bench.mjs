@@ -63,9 +63,13 @@ async function firstVisit(name) {
   try {
     const { page, problems } = await openPage(context);
     await page.goto(address(plain, name), { waitUntil: 'commit' });
-    await page.evaluate(() => window.__marks.focused);
+    await Promise.race([page.evaluate(() => window.__marks.focused),
+                        new Promise((_, no) => setTimeout(no, 20000).unref())])
+      .catch(() => fail(`${name}: a never had the focus`));
     await page.keyboard.press('1');
-    await page.waitForFunction(() => window.__marks.sets.length > 0 && window.__marks.keys.length > 0);
+    await page.waitForFunction(() => window.__marks.sets.length > 0 && window.__marks.keys.length > 0,
+                               null, { timeout: 10000 })
+      .catch(() => fail(`${name}: no solutions text within 10 s of the key`));
     const result = await page.evaluate(() => {
       const m = window.__marks;
       const nav = performance.getEntriesByType('navigation')[0];
@@ -130,6 +134,8 @@ async function keystrokes(name) {
         if (marks.sets[set].value !== previous) changed++;
       }
     }
+    // Without a wrapper that sees the text set there would be nothing to time.
+    if (times.length === 0) fail(`${name}: no key set the solutions text (it reads "${last}")`);
     return { times, changed, keys: keys.length, last };
   } finally {
     await context.close();
@@ -155,7 +161,7 @@ const version = browser.version();
 console.log(`chromium ${version} (headless), ${os.cpus().length} x ${os.cpus()[0].model}, ` +
             `load average ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
 console.log(`\nready time, ${opts.runs} first visits of each page (fresh context each: HTTP cache empty, no service worker), ms`);
-console.log('page       what                                   median   p25 - p75     min - max');
+console.log(`${'page'.padEnd(10)} ${'what'.padEnd(40)} median     p25 - p75        min - max`);
 const rows = {};
 for (const name of ['tarvelin', 'floor']) {
   const runs = ready[name];
