@@ -9,9 +9,12 @@
 //   before any of the page's own listeners: the time it runs, and the event's
 //   own time stamp, when the browser made the key event;
 // - sets: each time a new value is set into #sEdit from script, from a
-//   wrapper around the value setter (a value set from script sends no event).
+//   wrapper around the value setter (a value set from script sends no event);
+// - wasm: when the page first asks for a WebAssembly module to be compiled
+//   and instantiated, and when that is done (before the page's own code
+//   sees the module).
 (function() {
-  var marks = { focus: null, settled: null, keys: [], sets: [] };
+  var marks = { focus: null, settled: null, keys: [], sets: [], wasmAsked: null, wasmReady: null };
   var focused;
   marks.focused = new Promise(function(resolve) { focused = resolve; });
   Object.defineProperty(window, '__marks', { value: marks });
@@ -24,6 +27,17 @@
       value.set.call(this, text);
       if (this.id === 'sEdit') marks.sets.push({ time: performance.now(), value: value.get.call(this) });
     },
+  });
+  ['instantiateStreaming', 'instantiate'].forEach(function(name) {
+    var original = WebAssembly[name];
+    if (!original) return;
+    WebAssembly[name] = function() {
+      if (marks.wasmAsked === null) marks.wasmAsked = performance.now();
+      return original.apply(this, arguments).then(function(result) {
+        if (marks.wasmReady === null) marks.wasmReady = performance.now();
+        return result;
+      });
+    };
   });
   window.addEventListener('keydown', function(event) {
     marks.keys.push({ time: performance.now(), stamp: event.timeStamp, key: event.key });

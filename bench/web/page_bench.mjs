@@ -76,7 +76,7 @@ async function firstVisit(name) {
       // Where the load's time went: the last script or module in.
       const loaded = performance.getEntriesByType('resource')
         .filter((e) => /\.(js|wasm)$/.test(e.name)).reduce((t, e) => Math.max(t, e.responseEnd), 0);
-      return { focus: m.focus, settled: m.settled, stamp: m.keys[0].stamp, key: m.keys[0].time, ready: m.sets[0].time, value: m.sets[0].value,
+      return { wasmAsked: m.wasmAsked, wasmReady: m.wasmReady, focus: m.focus, settled: m.settled, stamp: m.keys[0].stamp, key: m.keys[0].time, ready: m.sets[0].time, value: m.sets[0].value,
                response: nav.responseEnd, scripts: loaded, contentLoaded: nav.domContentLoadedEventStart,
                serviceWorker: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
     });
@@ -169,6 +169,8 @@ for (const name of ['tarvelin', 'floor']) {
     'the HTML in': runs.map((r) => r.response),
     'DOMContentLoaded': runs.map((r) => r.contentLoaded),
     'its scripts and wasm in': runs.map((r) => r.scripts),
+    'the wasm asked for': runs.map((r) => r.wasmAsked),
+    'the wasm compiled and instantiated': runs.map((r) => r.wasmReady),
     'a focused': runs.map((r) => r.focus),
     'the script that focused it returned': runs.map((r) => r.settled),
     'the key event made by the driver': runs.map((r) => r.stamp),
@@ -179,6 +181,7 @@ for (const name of ['tarvelin', 'floor']) {
   };
   rows[name] = {};
   for (const [what, values] of Object.entries(parts)) {
+    if (values.some((value) => value === null)) continue;  // the floor has no wasm
     const s = summary(values);
     rows[name][what] = s;
     console.log(`${name.padEnd(10)} ${what.padEnd(40)} ${f(s.median).padStart(6)}  ${f(s.p25).padStart(6)} - ${f(s.p75).padEnd(6)}  ${f(s.min).padStart(6)} - ${f(s.max)}`);
