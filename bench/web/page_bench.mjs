@@ -67,17 +67,22 @@ async function firstVisit(name) {
                         new Promise((_, no) => setTimeout(no, 20000).unref())])
       .catch(() => fail(`${name}: a never had the focus`));
     await page.keyboard.press('1');
-    await page.waitForFunction(() => window.__marks.sets.length > 0 && window.__marks.keys.length > 0,
+    // The first text set after the key's keydown: one set at load, if the
+    // page made one, is not the key's.
+    await page.waitForFunction(() => window.__marks.keys.length > 0 &&
+                                     window.__marks.sets.some((set) => set.time >= window.__marks.keys[0].time),
                                null, { timeout: 10000 })
       .catch(() => fail(`${name}: no solutions text within 10 s of the key`));
     const result = await page.evaluate(() => {
       const m = window.__marks;
+      const set = m.sets.find((s) => s.time >= m.keys[0].time);
       const nav = performance.getEntriesByType('navigation')[0];
       // Where the load's time went: the last script or module in.
       const loaded = performance.getEntriesByType('resource')
         .filter((e) => /\.(js|wasm)$/.test(e.name)).reduce((t, e) => Math.max(t, e.responseEnd), 0);
-      return { wasmAsked: m.wasmAsked, wasmReady: m.wasmReady, focus: m.focus, settled: m.settled, stamp: m.keys[0].stamp, key: m.keys[0].time, ready: m.sets[0].time, value: m.sets[0].value,
-               response: nav.responseEnd, scripts: loaded, contentLoaded: nav.domContentLoadedEventStart,
+      return { response: nav.responseEnd, contentLoaded: nav.domContentLoadedEventStart, scripts: loaded,
+               wasmAsked: m.wasmAsked, wasmReady: m.wasmReady, focus: m.focus, settled: m.settled,
+               stamp: m.keys[0].stamp, key: m.keys[0].time, ready: set.time, value: set.value,
                serviceWorker: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
     });
     if (problems.length) fail(`${name}: the page threw: ${problems.join('; ')}`);
