@@ -14,7 +14,9 @@
 //   and instantiated, and when that is done (before the page's own code
 //   sees the module).
 (function() {
-  var marks = { focus: null, settled: null, keys: [], sets: [], wasmAsked: null, wasmReady: null };
+  var marks = { focus: null, settled: null, keys: [], sets: [], wasmAsked: null, wasmReady: null,
+               // Whether a service worker serves this page (not a first visit).
+               workerAtStart: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
   var focused;
   marks.focused = new Promise(function(resolve) { focused = resolve; });
   Object.defineProperty(window, '__marks', { value: marks });

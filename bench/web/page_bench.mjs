@@ -83,12 +83,15 @@ async function firstVisit(name) {
       return { response: nav.responseEnd, contentLoaded: nav.domContentLoadedEventStart, scripts: loaded,
                wasmAsked: m.wasmAsked, wasmReady: m.wasmReady, focus: m.focus, settled: m.settled,
                stamp: m.keys[0].stamp, key: m.keys[0].time, ready: set.time, value: set.value,
-               serviceWorker: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
+               workerAtStart: m.workerAtStart,
+               // The page's service worker, registered during the visit (it
+               // may claim the page once it runs, with nothing served by it).
+               workerAtEnd: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
     });
     if (problems.length) fail(`${name}: the page threw: ${problems.join('; ')}`);
     const expected = name === 'tarvelin' ? '0.00' : '1';
     if (result.value !== expected) fail(`${name}: the first text was "${result.value}", not "${expected}"`);
-    if (result.serviceWorker) fail(`${name}: a service worker controlled a first visit`);
+    if (result.workerAtStart) fail(`${name}: a service worker served a first visit`);
     return result;
   } finally {
     await context.close();
@@ -165,7 +168,9 @@ const g = (x) => x.toFixed(3);
 const version = browser.version();
 console.log(`chromium ${version} (headless), ${os.cpus().length} x ${os.cpus()[0].model}, ` +
             `load average ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
+const claimed = ready.tarvelin.filter((r) => r.workerAtEnd).length;
 console.log(`\nready time, ${opts.runs} first visits of each page (fresh context each: HTTP cache empty, no service worker), ms`);
+console.log(`(the page's own service worker had claimed it by the key's solutions text in ${claimed} of ${opts.runs} visits)`);
 console.log(`${'page'.padEnd(10)} ${'what'.padEnd(40)} median     p25 - p75        min - max`);
 const rows = {};
 for (const name of ['tarvelin', 'floor']) {
