@@ -5,7 +5,7 @@
 //   context (empty HTTP cache, no service worker yet), the two pages
 //   alternated;
 // - keystroke: from a key's keydown to the solutions text set, for KEYS keys
-//   typed into a, b and c (digits, signs, Backspace, Tab).
+//   typed into a, b and c (digits, a sign, Backspace, End, Tab).
 // Times are taken inside the page (bench/web/marks.js); see
 // docs/performance.md for the method.
 //   node bench/web/page_bench.mjs [--site DIR] [--runs N] [--keys N]
