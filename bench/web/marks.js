@@ -8,7 +8,7 @@
 // - keys: each keydown, from a capturing listener on the window, which runs
 //   before any of the page's own listeners: the time it runs, and the event's
 //   own time stamp, when the browser made the key event;
-// - sets: each time a new value is set into #sEdit from script, from a
+// - sets: each time a value is set into #sEdit from script, from a
 //   wrapper around the value setter (a value set from script sends no event);
 // - wasm: when the page first asks for a WebAssembly module to be compiled
 //   and instantiated, and when that is done (before the page's own code
