@@ -8,6 +8,7 @@ int dom_form_create();
 int dom_control_create(int Parent, int Kind, void* Owner);  // Kind: DomKind
 void dom_destroy(int Handle);
 void dom_set_id(int Handle, const char* Id);
+void dom_form_size(int Handle, int Width, int Height, int OuterWidth, int OuterHeight);
 void dom_set_bounds(int Handle, int Left, int Top, int Width, int Height);
 void dom_set_text(int Handle, const char16_t* Text, int Length);
 int dom_get_text(int Handle, char16_t* Buffer, int Capacity);

@@ -46,12 +46,14 @@ mergeInto(LibraryManager.library, {
     },
     fit: function() {
       // The window at its size in CSS pixels, centred; scaled down as a whole
-      // when the viewport cannot hold it, never cut.
+      // when the viewport cannot hold it, never cut. The viewport is the
+      // layout's (a phone's browser may zoom out to show a page wider than
+      // its screen: the window's own size is the program's).
       var view = document.documentElement;
       for (var i = 1; i < Dom.elements.length; i++) {
         var frame = Dom.elements[i];
-        if (!frame || !frame.classList.contains('form')) continue;
-        var width = frame.offsetWidth, height = frame.offsetHeight;
+        if (!frame || !frame.outerSize) continue;
+        var width = frame.outerSize[0], height = frame.outerSize[1];
         var scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
         var left = Math.max(0, Math.floor((view.clientWidth - width * scale) / 2));
         var top = Math.max(0, Math.floor((view.clientHeight - height * scale) / 2));
@@ -186,13 +188,16 @@ mergeInto(LibraryManager.library, {
     Dom.elements[handle].id = UTF8ToString(pointer);
   },
 
+  // A window's client area, and the outer size its frame gives it.
+  dom_form_size: function(handle, width, height, outerWidth, outerHeight) {
+    var element = Dom.elements[handle];
+    element.querySelector('.client').style.width = width + 'px';
+    element.querySelector('.client').style.height = height + 'px';
+    element.outerSize = [outerWidth, outerHeight];
+  },
+
   dom_set_bounds: function(handle, left, top, width, height) {
     var element = Dom.elements[handle];
-    if (element.classList.contains('form')) {
-      element.querySelector('.client').style.width = width + 'px';
-      element.querySelector('.client').style.height = height + 'px';
-      return;
-    }
     element.style.left = left + 'px';
     element.style.top = top + 'px';
     element.style.width = width + 'px';
@@ -346,7 +351,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The user's decimal separator: the one their language writes numbers
-  // with, as a UTF-16 unit; '.' when it is not one unit.
+  // with, as a UTF-16 unit; '.' when it is not one unit. (page.js has made
+  // the browser's first number format, which takes tens of milliseconds,
+  // while the program was still loading.)
   dom_decimal_separator: function() {
     try {
       var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);

@@ -95,7 +95,7 @@ TForm::~TForm() {
 void TForm::SetClientSize(int Width, int Height) {
   clientWidth_ = Width;
   clientHeight_ = Height;
-  dom_set_bounds(handle_, 0, 0, Width, Height);
+  dom_form_size(handle_, Width, Height, this->Width(), this->Height());
 }
 
 void TForm::SetBorderIcons(unsigned) {}
