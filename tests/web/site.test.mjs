@@ -1,10 +1,15 @@
-// The page as a whole: what the accessibility tree says, a reload with the
-// network off, and the window's size and place in a phone's and a desktop's
+// The page as a whole: what the accessibility tree says, the browser's word
+// that it can be installed, a reload with the network off, and the window's size and place in a phone's and a desktop's
 // viewport.
 import assert from 'node:assert/strict';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
+import { chromium } from 'playwright-core';
 import {
-  closeWindow, errorBox, openWindow, paste, solutions, suite, text, waitForBoxClosed, waitForFocus,
+  chromiumPath, closeWindow, errorBox, openWindow, paste, server, solutions, suite, text,
+  waitForBoxClosed, waitForFocus,
 } from './harness.mjs';
 
 suite();
@@ -57,6 +62,29 @@ test('the accessibility tree: fields named by their labels, the group, the live 
   await page.keyboard.press('Escape');
   await waitForBoxClosed(page, 'Escape');
   await closeWindow(w);
+});
+
+test('the browser finds the page installable as an app', async () => {
+  // A browser profile of its own: the tests' other contexts are private
+  // windows, where nothing can be installed.
+  const profile = await mkdtemp(path.join(tmpdir(), 'tarvelin-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args: ['--no-sandbox'],
+  });
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(server.origin + '/');
+    await page.waitForSelector('#aEdit:focus');
+    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    const devtools = await context.newCDPSession(page);
+    const { errors } = await devtools.send('Page.getAppManifest');
+    assert.deepEqual(errors, [], 'manifest errors');
+    const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'what the browser finds missing for an app');
+  } finally {
+    await context.close();
+    await rm(profile, { recursive: true, force: true });
+  }
 });
 
 test('once visited, the page works with the network off', async () => {
