@@ -31,7 +31,7 @@ export function serve(mounts, port = 0, { isolated = false } = {}) {
     .sort((x, y) => y[0].length - x[0].length);
   const server = createServer(async (request, response) => {
     try {
-      const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+      const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
       const mount = entries.find(([prefix]) => path.startsWith(prefix));
       if (!mount || (request.method !== 'GET' && request.method !== 'HEAD')) throw new Error('no');
       let file = normalize(join(mount[1], path.slice(mount[0].length)));
