@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 void Pump() {
   MSG message;
@@ -61,16 +62,47 @@ void TypeText(HWND Target, const std::wstring& Text) {
   }
 }
 
-void SetClipboardText(const std::wstring& Text) {
-  if (!OpenClipboard(nullptr)) return;
-  EmptyClipboard();
-  const std::size_t bytes = (Text.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    std::memcpy(GlobalLock(memory), Text.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
+namespace {
+
+// Whether the clipboard's text is Text, NULs and all.
+bool ClipboardHolds(const std::wstring& Text) {
+  if (!OpenClipboard(nullptr)) return false;
+  bool same = false;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    const std::size_t bytes = (Text.size() + 1) * sizeof(wchar_t);
+    if (GlobalSize(data) >= bytes) {
+      if (const void* held = GlobalLock(data)) {
+        same = std::memcmp(held, Text.c_str(), bytes) == 0;
+        GlobalUnlock(data);
+      }
+    }
   }
   CloseClipboard();
+  return same;
+}
+
+}  // namespace
+
+void SetClipboardText(const std::wstring& Text) {
+  // Another program may hold the clipboard open for a moment (under Wine its
+  // bridge to the X selection does, after each change), and a test that then
+  // pasted what was there before would check the wrong text: try again for up
+  // to two seconds, until the clipboard reads back as Text.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (attempt > 0) Sleep(10);
+    if (!OpenClipboard(nullptr)) continue;
+    if (EmptyClipboard()) {
+      const std::size_t bytes = (Text.size() + 1) * sizeof(wchar_t);
+      if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), Text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+      }
+    }
+    CloseClipboard();
+    if (ClipboardHolds(Text)) return;
+  }
+  throw std::runtime_error("SetClipboardText: the clipboard could not be set in 2 s");
 }
 
 std::wstring WindowText(HWND Window) {

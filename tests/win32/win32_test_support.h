@@ -21,6 +21,8 @@ void PressKey(HWND Target, UINT VirtualKey, unsigned Held = kNone);
 // Each character typed as the key the keyboard layout gives for it.
 void TypeText(HWND Target, const std::wstring& Text);
 
+// The clipboard holds Text (NULs and all), read back; throws when it cannot
+// be set within two seconds.
 void SetClipboardText(const std::wstring& Text);
 
 // The text of a window, through WM_GETTEXT as another process would read it.
