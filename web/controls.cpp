@@ -1,7 +1,5 @@
 #include "controls.h"
 
-#include <vector>
-
 #include "core/code_page.h"
 #include "dom.h"
 #include "form/field_characters.h"

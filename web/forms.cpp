@@ -44,7 +44,6 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::SetName(const std::string& Name) {
-  name_ = Name;
   dom_set_id(handle_, Name.c_str());
 }
 

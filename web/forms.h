@@ -51,9 +51,8 @@ class TWinControl : public TObject {
   int Handle() const { return handle_; }
   TForm* Form() const { return form_; }
 
-  // The layout's name of the control: the element's id.
+  // The layout's name of the control, given to the element as its id.
   void SetName(const std::string& Name);
-  const std::string& Name() const { return name_; }
 
   // The designed place and size in the parent's client area.
   void SetBounds(int Left, int Top, int Width, int Height);
@@ -88,7 +87,6 @@ class TWinControl : public TObject {
   TWinControl* parent_ = nullptr;
   bool ownFont_ = false;
   int stretch_ = 100;
-  std::string name_;
   bool tabStop_ = false;
 
   friend class TForm;
@@ -111,8 +109,8 @@ class TForm : public TWinControl {
   // centred, so SetLeft and SetTop change nothing of its place.
   int Left() const;
   int Top() const;
-  void SetLeft(int Left) { left_ = Left; }
-  void SetTop(int Top) { top_ = Top; }
+  void SetLeft(int) {}
+  void SetTop(int) {}
   int Width() const;
   int Height() const;
 
@@ -139,6 +137,4 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
-  int left_ = 0;
-  int top_ = 0;
 };
