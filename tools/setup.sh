@@ -27,8 +27,10 @@ packages=(
   # the Windows builds (MinGW-w64; the posix variants have std::thread) and
   # their tests under Wine. Only the 64-bit Wine: wine32 cannot run here and
   # breaks the launcher for 64-bit programs. GoogleTest is built for Windows
-  # from the googletest sources above.
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
+  # from the googletest sources above. Wine's preloader is only suggested by
+  # wine64, but without it a few starts in 10,000 fail before the program
+  # runs (tests/win32/wine_run.sh says why).
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine64-preloader
   # Wine's own "MS Sans Serif" and the other system fonts, copied into every
   # Wine prefix the tests make (tests/win32/wine_fonts.sh)
   fonts-wine

@@ -98,10 +98,29 @@ make_prefix() {
     >"$state/prefix.log"
 }
 
+# Wine's preloader maps the addresses a Windows process must have (the shared
+# user data page at 0x7ffe0000 among them) before anything else is placed.
+# Debian's wine64 only suggests it (wine64-preloader), and Wine runs without
+# it: the kernel then puts the loader's heap anywhere in the gigabyte above the
+# loader at 0x7d000000, and a few starts in 10,000 find their heap on that
+# page. The program then ends with status 1 in about 10 ms, before any of its
+# code has run, and WINEDEBUG=-all hides Wine's one line about it ("failed to
+# map the shared user data"). A suite without the preloader is flaky, so none
+# runs.
+require_preloader() {
+  local loader=${WINELOADER:-/usr/lib/wine/wine64}
+  local preloader=${loader%/*}/wine64-preloader
+  if [ ! -x "$preloader" ]; then
+    echo "$0: no Wine preloader ($preloader): install wine64-preloader (tools/setup.sh)" >&2
+    exit 1
+  fi
+}
+
 # The display and the prefix, under the lock. Descriptor 9 holds the lock: it
 # is closed for every process started here, or a long-lived one (the X server,
 # wineserver) would hold the lock for as long as it lives.
 prepare() {
+  require_preloader
   exec 9>"$state/lock"
   if ! flock -w 300 9; then
     echo "$0: another run held $state/lock for 5 minutes" >&2
