@@ -191,8 +191,9 @@ mergeInto(LibraryManager.library, {
   // A window's client area, and the outer size its frame gives it.
   dom_form_size: function(handle, width, height, outerWidth, outerHeight) {
     var element = Dom.elements[handle];
-    element.querySelector('.client').style.width = width + 'px';
-    element.querySelector('.client').style.height = height + 'px';
+    var client = element.querySelector('.client');
+    client.style.width = width + 'px';
+    client.style.height = height + 'px';
     element.outerSize = [outerWidth, outerHeight];
   },
 

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-
 #include "application.h"
 #include "controls.h"
 #include "core/exceptions.h"

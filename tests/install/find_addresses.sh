@@ -3,7 +3,8 @@
 # project does not control, one "file: address" a line, and fails if there is
 # one. Addresses under .invalid pass: that top-level domain can never be
 # registered. So do the machine's own (127.0.0.1, localhost), where the web
-# page's tests and benchmarks serve it. So do the fixed addresses that a file format itself demands:
+# page's tests and benchmarks serve it. So do the fixed addresses that a file
+# format itself demands:
 #   https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 #     the Format line of Debian's machine-readable copyright file;
 #   http://www.w3.org/2000/svg

@@ -23,7 +23,6 @@
 """
 
 import argparse
-import hashlib
 import json
 import os
 import re
@@ -34,6 +33,11 @@ import zipfile
 import zlib
 
 from fontTools.ttLib import TTFont
+
+# The site's file list and the digest that names the worker's cache, as the
+# build writes them (tools/site_worker.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
+from site_worker import digest, site_files  # noqa: E402
 
 
 class Checks:
@@ -48,14 +52,6 @@ class Checks:
             self.failed += 1
             print(f"FAILED: {what}" + (f": {detail}" if detail else ""))
         return condition
-
-
-def site_files(site):
-    found = []
-    for folder, _, names in os.walk(site):
-        for name in names:
-            found.append(os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/"))
-    return sorted(found)
 
 
 # ---------------------------------------------------------------- fonts
@@ -345,15 +341,6 @@ def check_manifest(checks, site):
 
 
 # ---------------------------------------------------------------- service worker
-
-def digest(site, files):
-    hasher = hashlib.sha256()
-    for name in sorted(files):
-        with open(os.path.join(site, name), "rb") as stream:
-            content = stream.read()
-        hasher.update(name.encode("utf-8") + b"\0" + len(content).to_bytes(8, "big") + content)
-    return hasher.hexdigest()[:16]
-
 
 def check_worker(checks, site):
     path = os.path.join(site, "sw.js")
