@@ -1,30 +1,18 @@
 // The entry: start the application, create the main window, run until it is
 // closed. Exits with 0, unless there is no display to open the window on.
-#include <QtGlobal>
 #include <cstdio>
+#include <string>
 
 #include "ui/application.h"
+#include "ui/display_check.h"
 #include "form/entry.h"
 #include "form/tarvelin.h"
 
-namespace {
-
-// Without a display the toolkit would abort with a message of its own, which
-// does not say what to do.
-bool HasDisplay() {
-  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||  // a platform chosen on purpose
-         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-}  // namespace
-
 int main(int /*argc*/, char** argv) {
-  if (!HasDisplay()) {
-    std::fputs(
-        "tarvelin : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY).\n"
-        "tarvelin: no display. Tarvelin is a desktop program: start it in a graphical session,\n"
-        "or on a virtual X server:  xvfb-run build/ui/tarvelin  (Debian package xvfb).\n",
-        stderr);
+  // Without a display the toolkit would abort with advice of its own, which
+  // does not say what is missing.
+  if (const std::string message = NoDisplayMessage(ReadDisplayFacts()); !message.empty()) {
+    std::fputs(message.c_str(), stderr);
     return 1;
   }
   // The application object exists before the program's own steps begin. The
