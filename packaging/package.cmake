@@ -32,6 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # chosen for their text heights, and a session bus is optional.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-comic-neue")
-# Native Wayland sessions; elsewhere, and under XWayland, the X11 plugin serves.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+# Qt's Wayland platform, so that a Wayland session gets a native window, sharp
+# on a scaled screen, rather than a stretched one through Xwayland. Recommended,
+# not required: apt installs it by default, yet a machine with X alone can leave
+# it out, since the program runs there without it (docs/linux.md).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

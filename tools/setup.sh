@@ -12,6 +12,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool xclip dbus-daemon at-spi2-core libglib2.0-bin bc
+  # the program's Wayland platform, and its test in a headless Wayland session
+  # with Xwayland (tests/ui/wayland_session.sh)
+  qt6-wayland weston xwayland
   # the documentation's window pictures (tools/screenshot_x11.sh, screenshot_wine.sh)
   imagemagick
   # installation and package checks

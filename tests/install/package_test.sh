@@ -31,6 +31,7 @@ deb=$(ls -t "$build"/tarvelin_*.deb | head -n1)
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on Qt Widgets" grep -q 'libqt6widgets6' <<<"$depends"
 check "depends on the window's fonts" grep -q 'fonts-liberation2, fonts-comic-neue' <<<"$depends"
+check "recommends Qt's Wayland platform" grep -qx 'qt6-wayland' <<<"$(dpkg-deb -f "$deb" Recommends)"
 check "the binary is stripped" sh -c "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/bin/tarvelin | file - | grep -q stripped"
 
 root=$(mktemp -d)

@@ -24,6 +24,13 @@ done
 plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS)
 ls "$plugins"/platforms/libqwayland*.so >/dev/null 2>&1 || skip_test "Qt's Wayland platform (package qt6-wayland)"
 
+# ImageMagick 7 (Debian 13) has one "magick" command and deprecates "convert".
+if command -v magick >/dev/null; then
+  convert() { magick "$@"; }
+  compare() { magick compare "$@"; }
+  identify() { magick identify "$@"; }
+fi
+
 tmp=$(mktemp -d)
 weston_pid=""
 app_pid=""
@@ -207,7 +214,7 @@ for scale in 1 2; do
       if [ "$scale" = 1 ]; then
         found=$(compare -metric AE -subimage-search "$tmp/decorated$scale.window.png" \
           "$tmp/bare$scale.window.png" null: 2>&1)
-        [[ $found =~ ^0\ @\ ([0-9]+),([0-9]+)$ ]] && place1=(${BASH_REMATCH[1]} ${BASH_REMATCH[2]})
+        [[ $found =~ ^0(\ \(0\))?\ @\ ([0-9]+),([0-9]+)$ ]] && place1=(${BASH_REMATCH[2]} ${BASH_REMATCH[3]})
       elif [ -n "${place1:-}" ]; then
         at=$((2 * place1[0])),$((2 * place1[1]))
         convert "$tmp/decorated$scale.window.png" -crop "816x670+${at/,/+}" +repage "$tmp/inside.png"
@@ -217,8 +224,9 @@ for scale in 1 2; do
       fi
       echo "scale $scale: the client area inside the decorated window: $found"
       read -r wide high < <(size_of "$tmp/decorated$scale.window.png" | tr x ' ')
-      if [[ $found =~ ^0\ @\ ([0-9]+),([0-9]+)$ ]]; then
-        left=${BASH_REMATCH[1]} top=${BASH_REMATCH[2]}
+      # Versions 7 of ImageMagick add the normalised count: "0 (0) @ 3,30".
+      if [[ $found =~ ^0(\ \(0\))?\ @\ ([0-9]+),([0-9]+)$ ]]; then
+        left=${BASH_REMATCH[2]} top=${BASH_REMATCH[3]}
         right=$((wide - left - 408 * scale)) bottom=$((high - top - 335 * scale))
         [ "$left" -gt 0 ] && [ "$top" -gt 0 ] && [ "$right" -gt 0 ] && [ "$bottom" -gt 0 ] ||
           fail "scale $scale: no decoration on every side (left $left, top $top, right $right, bottom $bottom)"
