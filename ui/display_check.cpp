@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QLibraryInfo>
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,10 +95,13 @@ DisplayFacts ReadDisplayFacts() {
     facts.waylandAnswers = true;
   } else if (!wayland.empty()) {
     const std::string runtime = Env("XDG_RUNTIME_DIR");
-    facts.wayland = wayland.front() == '/' ? wayland : runtime.empty() ? "" : runtime + "/" + wayland;
-    // Without XDG_RUNTIME_DIR a relative name leads nowhere.
-    if (facts.wayland.empty()) facts.wayland = wayland;
-    else facts.waylandAnswers = SocketAnswers(facts.wayland);
+    if (wayland.front() == '/' || !runtime.empty()) {
+      facts.wayland = wayland.front() == '/' ? wayland : runtime + "/" + wayland;
+      facts.waylandAnswers = SocketAnswers(facts.wayland);
+    } else {
+      // Without XDG_RUNTIME_DIR a relative name leads nowhere.
+      facts.wayland = wayland + " (XDG_RUNTIME_DIR is not set)";
+    }
   }
   if (!facts.wayland.empty()) facts.waylandPlugin = HasPlugin(folders, "libqwayland");
 

@@ -75,13 +75,14 @@ export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=tarvelin-$$
 
-# Starts weston on a 1024 x 768 logical screen at the given scale; sets DISPLAY
+# Starts weston on a 640 x 480 logical screen at the given scale (room for the
+# window, and small pictures: a screenshot takes seconds at 2048 x 1536); sets DISPLAY
 # to its Xwayland.
 start_weston() {
   local scale=$1
   : >"$tmp/weston.log"
   # --debug lets weston-screenshooter take pictures.
-  weston "${backend[@]}" --width=$((1024 * scale)) --height=$((768 * scale)) --scale="$scale" \
+  weston "${backend[@]}" --width=$((640 * scale)) --height=$((480 * scale)) --scale="$scale" \
     --xwayland --socket="$socket" --config="$tmp/weston.ini" --debug --log="$tmp/weston.log" \
     >"$tmp/weston.out" 2>&1 &
   weston_pid=$!
@@ -125,14 +126,14 @@ window_box() {
 }
 
 # Starts the program with the session's environment plus the given variables,
-# waits until its window has been drawn the same in two pictures in a row, and
+# waits until its window has been drawn and stays the same, and
 # leaves that picture in $tmp/$name.png and its output in $tmp/$name.out/.err.
 run_program() {
   local name=$1; shift
   env XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" LC_ALL=C.UTF-8 "$@" "$program" \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
   app_pid=$!
-  local previous="$tmp/$name.previous.png"
+  local previous="$tmp/$name.previous.png" same=0
   rm -f "$previous"
   for _ in $(seq 150); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
@@ -144,14 +145,21 @@ run_program() {
     fi
     sleep 0.2
     shoot "$tmp/$name.png" || continue
-    # The same picture twice, and not the empty screen: the window is drawn.
+    # Four pictures alike in a row, over a second or more, and not the empty
+    # screen: the window is drawn, and activated (which redraws its title bar
+    # and its selection).
     if cmp -s "$previous" "$tmp/$name.png" && ! cmp -s "$tmp/empty.png" "$tmp/$name.png"; then
+      same=$((same + 1))
+    else
+      same=0
+    fi
+    if [ "$same" -ge 3 ]; then
       convert "$tmp/$name.png" -crop "$(window_box "$tmp/$name.png")" +repage "$tmp/$name.window.png"
       return 0
     fi
     cp "$tmp/$name.png" "$previous"
   done
-  echo "$name: no window drawn within 30 s"
+  echo "$name: no window drawn and steady in 150 pictures"
   return 1
 }
 
