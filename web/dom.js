@@ -427,9 +427,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The user's decimal separator: the one their language writes numbers
-  // with, as a UTF-16 unit; '.' when it is not one unit. (page.js has made
-  // the browser's first number format, which takes tens of milliseconds,
-  // while the program was still loading.)
+  // with, as a UTF-16 unit; '.' when it is not one unit. (A page's first
+  // number format takes tens of milliseconds, the next ones a tenth of one.)
   dom_decimal_separator: function() {
     try {
       var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
