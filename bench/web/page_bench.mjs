@@ -221,8 +221,13 @@ for (const screen of Object.keys(viewports)) {
   for (const name of pages.filter((name) => name !== 'floor')) {
     ratios[screen][name] = { ratio: ratio(name, 'solutions text (ready time)'),
                              ratioOwn: ratio(name, 'ready time less the driver\'s wait') };
+    // Each run's visits follow one another: the ratio within a run is less
+    // at the mercy of the machine's load drifting over the whole benchmark.
+    const paired = summary(ready[screen][name].map((v, i) => v.ready / ready[screen].floor[i].ready));
+    ratios[screen][name].paired = paired;
     console.log(`ratio of the medians, ${name} / floor: ${ratios[screen][name].ratio.toFixed(2)} ` +
-                `(less the driver's wait: ${ratios[screen][name].ratioOwn.toFixed(2)})`);
+                `(less the driver's wait: ${ratios[screen][name].ratioOwn.toFixed(2)}); ` +
+                `run by run: median ${paired.median.toFixed(2)}, middle half ${paired.p25.toFixed(2)} to ${paired.p75.toFixed(2)}`);
   }
 }
 
