@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  closeWindow, field, focusedId, openWindow, solutions, suite, text, waitForFocus, waitForSolutions,
+  closeWindow, errorBox, field, focusedId, openWindow, paste, solutions, suite, text, waitForBoxClosed, waitForFocus,
+  waitForSolutions,
 } from './harness.mjs';
 
 suite();
@@ -167,6 +168,28 @@ test('the keys type through the field\'s filter and keep the caret of a focused 
   await page.keyboard.press('Backspace');
   assert.equal(await text(page, 'aEdit'), '+0.5');
   assert.equal(await focusedId(page), 'aEdit');
+  await closeWindow(w);
+});
+
+test('the error box on a phone: inside the screen, its text at 16 px, its button for a thumb', async () => {
+  const w = await openWindow({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true,
+                               hasTouch: true, clipboard: true });
+  const { page } = w;
+  await paste(page, '1e400');
+  await errorBox(page).waitFor();
+  const box = await page.evaluate(() => {
+    const dialog = document.querySelector('dialog.error');
+    const r = dialog.getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom,
+             font: parseFloat(getComputedStyle(dialog.querySelector('.message')).fontSize),
+             button: dialog.querySelector('button').getBoundingClientRect().height };
+  });
+  assert.ok(box.left >= 0 && box.right <= 360 && box.top >= 0 && box.bottom <= 640, `the box at ${JSON.stringify(box)}`);
+  assert.ok(box.font >= 16, `its text at ${box.font} px`);
+  assert.ok(box.button >= 44, `its button ${box.button} px high`);
+  await page.getByRole('button', { name: 'OK' }).tap();
+  await waitForBoxClosed(page, 'a tap on OK');
+  await waitForFocus(page, 'aEdit');
   await closeWindow(w);
 });
 
