@@ -79,6 +79,8 @@ try {
     async (page) => {
       await page.keyboard.type('1');
       await page.locator('#bEdit ~ .key[aria-label="moins"]').first().tap();
+      // The tap's click may reach the page after the tap has returned.
+      await page.waitForFunction(() => document.getElementById('bEdit').value === '-');
       await page.keyboard.type('3');
       await page.locator('#cEdit').tap();
       await page.keyboard.press('Backspace');

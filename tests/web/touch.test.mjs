@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  closeWindow, errorBox, field, focusedId, openWindow, paste, solutions, suite, text, waitForBoxClosed, waitForFocus,
-  waitForSolutions,
+  closeWindow, errorBox, field, focusedId, openWindow, paste, patience, solutions, suite, text, waitForBoxClosed,
+  waitForFocus, waitForSolutions,
 } from './harness.mjs';
 
 suite();
@@ -110,27 +110,41 @@ for (const screen of screens) {
   });
 }
 
-// The input events of a field, counted in the page.
-const countInputs = (page, id) => page.evaluate((id) => {
-  window.inputs = window.inputs ?? {};
-  window.inputs[id] = 0;
-  document.getElementById(id).addEventListener('input', () => { window.inputs[id]++; });
-}, id);
+// The input events of the three fields, counted in the page.
+const countInputs = (page) => page.evaluate(() => {
+  window.inputs = {};
+  for (const id of ['aEdit', 'bEdit', 'cEdit']) {
+    window.inputs[id] = 0;
+    document.getElementById(id).addEventListener('input', () => { window.inputs[id]++; });
+  }
+});
 const inputs = (page, id) => page.evaluate((id) => window.inputs[id], id);
+
+// Taps one of a field's keys and waits for the edit it makes: the tap's
+// click may reach the page after the tap has returned.
+async function tapKey(page, id, character) {
+  const before = await inputs(page, id);
+  await key(page, id, character).tap();
+  try {
+    await page.waitForFunction(([id, n]) => window.inputs[id] > n, [id, before], { timeout: patience });
+  } catch {
+    assert.fail(`the key "${character}" of ${id} made no edit (the field holds "${await text(page, id)}")`);
+  }
+}
 
 for (const screen of screens) {
   test(`${screen[0]} x ${screen[1]}: b = -3 typed with the page's minus key, tapped`, async () => {
     const w = await openTouch(screen);
     const { page } = w;
+    await countInputs(page);
     await page.keyboard.type('1');
-    await countInputs(page, 'bEdit');
     // b has not the focus: the key gives it, its "0" selected, and the "-"
     // replaces it, as one edit.
-    await key(page, 'bEdit', '-').tap();
+    await tapKey(page, 'bEdit', '-');
     assert.deepEqual(await field(page, 'bEdit'), { text: '-', start: 1, end: 1, focused: true });
-    assert.equal(await inputs(page, 'bEdit'), 1, 'one input event for the key');
     await page.keyboard.type('3');
     await waitForSolutions(page, '3.00 et 0.00');
+    assert.equal(await inputs(page, 'bEdit'), 2, 'one input event for the key, one for the "3"');
     await closeWindow(w);
   });
 }
@@ -138,8 +152,9 @@ for (const screen of screens) {
 test('the keys type through the field\'s filter and keep the caret of a focused field', async () => {
   const w = await openTouch(screens[0]);
   const { page } = w;
+  await countInputs(page);
   await page.keyboard.type('1');
-  await key(page, 'bEdit', '-').tap();
+  await tapKey(page, 'bEdit', '-');
   await page.keyboard.type('3');
   // c entered by a tap: the caret after its "0"; the point goes there, and
   // the focus stays in c.
@@ -147,24 +162,24 @@ test('the keys type through the field\'s filter and keep the caret of a focused 
   await waitForFocus(page, 'cEdit');
   await page.keyboard.press('Backspace');
   await page.keyboard.type('2');
-  await countInputs(page, 'cEdit');
-  await key(page, 'cEdit', '.').tap();
-  assert.deepEqual(await field(page, 'cEdit'), { text: '2.', start: 2, end: 2, focused: true });
-  assert.equal(await inputs(page, 'cEdit'), 1, 'one input event for the key');
-  await page.keyboard.type('0');
   await waitForSolutions(page, '2.00 et 1.00');
+  await tapKey(page, 'cEdit', '.');
+  assert.deepEqual(await field(page, 'cEdit'), { text: '2.', start: 2, end: 2, focused: true });
+  await page.keyboard.type('5');
+  await waitForSolutions(page, 'Pas de Solutions réelles');
+  assert.equal(await inputs(page, 'cEdit'), 4, 'Backspace, "2", the key, "5": one input event each');
   // "+" in a, which has not the focus: it replaces a's text, which is then
   // not a number, so the solutions stay; a digit after it makes one again.
-  await key(page, 'aEdit', '+').tap();
-  assert.equal(await text(page, 'aEdit'), '+');
-  assert.equal(await solutions(page), '2.00 et 1.00');
+  await tapKey(page, 'aEdit', '+');
+  assert.deepEqual(await field(page, 'aEdit'), { text: '+', start: 1, end: 1, focused: true });
+  assert.equal(await solutions(page), 'Pas de Solutions réelles');
   await page.keyboard.type('0.5');
-  await waitForSolutions(page, '5.24 et 0.76');
+  await waitForSolutions(page, '5.00 et 1.00');
   // The minus key in the middle of a number: the filter lets it through and
   // the text is no number; Backspace takes it back as a typed one would be.
-  await key(page, 'aEdit', '-').tap();
+  await tapKey(page, 'aEdit', '-');
   assert.deepEqual(await field(page, 'aEdit'), { text: '+0.5-', start: 5, end: 5, focused: true });
-  assert.equal(await solutions(page), '5.24 et 0.76');
+  assert.equal(await solutions(page), '5.00 et 1.00');
   await page.keyboard.press('Backspace');
   assert.equal(await text(page, 'aEdit'), '+0.5');
   assert.equal(await focusedId(page), 'aEdit');
