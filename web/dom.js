@@ -44,21 +44,81 @@ mergeInto(LibraryManager.library, {
       if ('ACHVXYZ'.indexOf(letter) < 0 || letter === '') return -1;
       return letter.charCodeAt(0) - 64;
     },
+    // A touch screen: the window's controls in one column, large enough for
+    // a thumb (tarvelin.css), rather than the window scaled to the viewport.
+    touch: null,
     fit: function() {
       // The window at its size in CSS pixels, centred; scaled down as a whole
       // when the viewport cannot hold it, never cut. The viewport is the
       // layout's (a phone's browser may zoom out to show a page wider than
       // its screen: the window's own size is the program's).
       var view = document.documentElement;
+      var touch = Dom.touch && Dom.touch.matches;
       for (var i = 1; i < Dom.elements.length; i++) {
         var frame = Dom.elements[i];
         if (!frame || !frame.outerSize) continue;
+        if (touch) {
+          frame.style.transform = '';
+          continue;
+        }
         var width = frame.outerSize[0], height = frame.outerSize[1];
         var scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
         var left = Math.max(0, Math.floor((view.clientWidth - width * scale) / 2));
         var top = Math.max(0, Math.floor((view.clientHeight - height * scale) / 2));
         frame.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
       }
+    },
+    // The order of the controls in the one column of the touch layout: the
+    // window read as a person reads it, row by row from the top, left to
+    // right within a row (a label before its field), each field followed by
+    // its keys. Rows are the controls whose designed extents overlap down
+    // the window.
+    order: function(frame) {
+      var client = frame.querySelector('.client');
+      var items = Array.prototype.filter.call(client.children, function(e) { return !!e.designed; });
+      items.sort(function(x, y) { return x.designed[1] - y.designed[1]; });
+      var rows = [], bottom = -Infinity;
+      items.forEach(function(e) {
+        var top = e.designed[1], end = e.designed[1] + e.designed[3];
+        if (top >= bottom) rows.push([]);
+        bottom = top >= bottom ? end : Math.max(bottom, end);
+        rows[rows.length - 1].push(e);
+      });
+      var n = 0;
+      rows.forEach(function(row) {
+        row.sort(function(x, y) { return x.designed[0] - y.designed[0]; });
+        row.forEach(function(e) {
+          e.style.order = n++;
+          (e.keys || []).forEach(function(key) { key.style.order = n++; });
+        });
+      });
+    },
+    // The keys a phone's number keypad may lack, beside an edit field (shown
+    // on touch screens only): iOS's decimal keypad has neither "-" nor "+",
+    // and its separator is the region's, "," in France, where the program
+    // reads ".". A key types its character into its field as a key of the
+    // keyboard would, through the same filter, as one edit. It leaves the
+    // focus where it is: a field that has it keeps its caret, and a field
+    // that has not gets it as by Tab, its text selected, so that the key's
+    // character starts a new number.
+    addKeys: function(field, owner) {
+      field.keys = [['\u2212', '-', 'moins'], ['+', '+', 'plus'], ['.', '.', 'point']].map(function(k) {
+        var key = document.createElement('button');
+        key.type = 'button';
+        key.className = 'key';
+        key.textContent = k[0];
+        key.tabIndex = -1;
+        key.setAttribute('aria-label', k[2]);
+        var keep = function(event) { event.preventDefault(); };
+        key.addEventListener('pointerdown', keep);
+        key.addEventListener('mousedown', keep);
+        key.addEventListener('click', function() {
+          if (field.readOnly) return;
+          if (document.activeElement !== field) field.focus();
+          _tarvelin_edit_character(owner, k[1].charCodeAt(0));
+        });
+        return key;
+      });
     },
     showNext: function() {
       if (Dom.dialog.open || Dom.queue.length === 0) return;
@@ -93,6 +153,10 @@ mergeInto(LibraryManager.library, {
       Dom.announce.setAttribute('aria-live', 'polite');
       document.body.appendChild(Dom.announce);
       window.addEventListener('resize', Dom.fit);
+      if (window.matchMedia) {
+        Dom.touch = window.matchMedia('(pointer: coarse)');
+        Dom.touch.addEventListener('change', Dom.fit);
+      }
       window.addEventListener('languagechange', function() { _tarvelin_settings_changed(); });
     }
     return Dom.add(frame);
@@ -160,6 +224,7 @@ mergeInto(LibraryManager.library, {
       });
       element.addEventListener('input', function() { _tarvelin_edit_changed(owner); });
       element.addEventListener('pointerdown', function() { Dom.pointerField = element; });
+      Dom.addKeys(element, owner);
       element.addEventListener('focus', function() {
         var byPointer = Dom.pointerField === element;
         Dom.pointerField = null;
@@ -174,13 +239,18 @@ mergeInto(LibraryManager.library, {
     }
     element.style.position = 'absolute';
     container.appendChild(element);
+    (element.keys || []).forEach(function(key) { container.appendChild(key); });
     return Dom.add(element);
   },
 
   dom_destroy__deps: ['$Dom'],
   dom_destroy: function(handle) {
     var element = Dom.elements[handle];
-    if (element && element.parentNode) element.parentNode.removeChild(element);
+    if (element) {
+      [element].concat(element.keys || []).forEach(function(e) {
+        if (e.parentNode) e.parentNode.removeChild(e);
+      });
+    }
     Dom.elements[handle] = null;
   },
 
@@ -199,6 +269,7 @@ mergeInto(LibraryManager.library, {
 
   dom_set_bounds: function(handle, left, top, width, height) {
     var element = Dom.elements[handle];
+    element.designed = [left, top, width, height];
     element.style.left = left + 'px';
     element.style.top = top + 'px';
     element.style.width = width + 'px';
@@ -238,6 +309,8 @@ mergeInto(LibraryManager.library, {
     var style = Dom.elements[handle].style;
     style.fontFamily = '"' + UTF8ToString(family) + '", sans-serif';
     style.fontSize = size + 'px';
+    // The touch layout scales each control's designed size (tarvelin.css).
+    style.setProperty('--font-px', size);
     style.color = 'var(--' + UTF8ToString(color) + ')';
   },
 
@@ -277,6 +350,7 @@ mergeInto(LibraryManager.library, {
     var element = Dom.elements[handle];
     element.readOnly = !!readOnly;
     if (readOnly) element.removeAttribute('inputmode');
+    (element.keys || []).forEach(function(key) { key.hidden = !!readOnly; });
   },
 
   dom_read_only: function(handle) {
@@ -295,6 +369,7 @@ mergeInto(LibraryManager.library, {
   },
 
   dom_show: function(handle) {
+    Dom.order(Dom.elements[handle]);
     Dom.elements[handle].hidden = false;
     Dom.fit();
   },
@@ -352,9 +427,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The user's decimal separator: the one their language writes numbers
-  // with, as a UTF-16 unit; '.' when it is not one unit. (page.js has made
-  // the browser's first number format, which takes tens of milliseconds,
-  // while the program was still loading.)
+  // with, as a UTF-16 unit; '.' when it is not one unit. (A page's first
+  // number format takes tens of milliseconds, the next ones a tenth of one.)
   dom_decimal_separator: function() {
     try {
       var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);

@@ -3,13 +3,16 @@
 // - ready time: from the navigation's start to the solutions text of a first
 //   key ("1") typed into a, over RUNS first visits, each in a fresh browser
 //   context (empty HTTP cache, no service worker yet), the two pages
-//   alternated;
+//   alternated, in a desktop's viewport (640 x 480) and a phone's (390 x 844
+//   at 3 device pixels per CSS pixel, touch: the page's touch layout);
+//   --against DIR times a second build of the site (say, one without a
+//   change) as a third page, alternated with the others;
 // - keystroke: from a key's keydown to the solutions text set, for KEYS keys
 //   typed into a, b and c (digits, a sign, Backspace, End, Tab).
 // Times are taken inside the page (bench/web/marks.js); see
 // docs/performance.md for the method.
 //   node bench/web/page_bench.mjs [--site DIR] [--runs N] [--keys N]
-//        [--playwright DIR] [--json FILE]
+//        [--against DIR] [--playwright DIR] [--json FILE]
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import os from 'node:os';
@@ -17,15 +20,17 @@ import { root, fail, options, launch } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const opts = options({
-  site: join(root, 'build-web', 'site'), runs: 20, keys: 600, playwright: '', json: '',
+  site: join(root, 'build-web', 'site'), runs: 20, keys: 600, playwright: '', json: '', against: '',
 });
+if (opts.against && !existsSync(join(opts.against, 'tarvelin.wasm'))) fail(`no site in ${opts.against}`);
 if (!existsSync(join(opts.site, 'index.html')) || !existsSync(join(opts.site, 'tarvelin.wasm'))) {
   fail(`no site in ${opts.site}: build it first (cmake --preset web && cmake --build --preset web)`);
 }
 if (!(opts.runs >= 1) || !(opts.keys >= 1)) fail('--runs and --keys need a positive number');
 
 const marksScript = readFileSync(join(root, 'bench', 'web', 'marks.js'), 'utf8');
-const mounts = { '/': opts.site, '/floor/': join(root, 'bench', 'web') };
+const mounts = { '/': opts.site, '/floor/': join(root, 'bench', 'web'),
+                 ...(opts.against ? { '/before/': opts.against } : {}) };
 // First visits come from a plain static server, as the site would be served.
 // The keystrokes are timed on a second one that makes the pages cross-origin
 // isolated: that gives the page's clock 5 us steps instead of Chromium's
@@ -34,7 +39,14 @@ const mounts = { '/': opts.site, '/floor/': join(root, 'bench', 'web') };
 // why the first visits do without it.
 const plain = await serve(mounts);
 const isolated = await serve(mounts, 0, { isolated: true });
-const address = (server, name) => `${server.url}/${name === 'tarvelin' ? '' : 'floor/floor.html'}`;
+const paths = { tarvelin: '', floor: 'floor/floor.html', before: 'before/' };
+const address = (server, name) => `${server.url}/${paths[name]}`;
+// The first visits' two screens.
+const viewports = {
+  desktop: { viewport: { width: 640, height: 480 } },
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+};
+const pages = opts.against ? ['tarvelin', 'before', 'floor'] : ['tarvelin', 'floor'];
 const browser = await launch(opts.playwright);
 
 function quantile(sorted, q) {
@@ -58,8 +70,8 @@ async function openPage(context) {
 
 // One first visit: navigation, the page focuses a, "1" typed as soon as it
 // has, the solutions text waited for. Returns the page's own times.
-async function firstVisit(name) {
-  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+async function firstVisit(name, screen) {
+  const context = await browser.newContext(viewports[screen]);
   try {
     const { page, problems } = await openPage(context);
     await page.goto(address(plain, name), { waitUntil: 'commit' });
@@ -89,7 +101,7 @@ async function firstVisit(name) {
                workerAtEnd: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
     });
     if (problems.length) fail(`${name}: the page threw: ${problems.join('; ')}`);
-    const expected = name === 'tarvelin' ? '0.00' : '1';
+    const expected = name === 'floor' ? '1' : '0.00';
     if (result.value !== expected) fail(`${name}: the first text was "${result.value}", not "${expected}"`);
     if (result.workerAtStart) fail(`${name}: a service worker served a first visit`);
     return result;
@@ -150,12 +162,14 @@ async function keystrokes(name) {
   }
 }
 
-const ready = { tarvelin: [], floor: [] };
+const ready = {};
+for (const screen of Object.keys(viewports)) ready[screen] = Object.fromEntries(pages.map((name) => [name, []]));
 for (let run = 0; run < opts.runs; run++) {
-  // Alternated, and which goes first alternates too, so that a noisy moment
-  // of the machine falls on both.
-  for (const name of run % 2 ? ['floor', 'tarvelin'] : ['tarvelin', 'floor']) {
-    ready[name].push(await firstVisit(name));
+  // Alternated, and which goes first turns too, so that a noisy moment of
+  // the machine falls on all of them.
+  for (const screen of Object.keys(viewports)) {
+    const order = pages.map((_, i) => pages[(i + run) % pages.length]);
+    for (const name of order) ready[screen][name].push(await firstVisit(name, screen));
   }
 }
 const typing = { tarvelin: await keystrokes('tarvelin'), floor: await keystrokes('floor') };
@@ -168,38 +182,54 @@ const g = (x) => x.toFixed(3);
 const version = browser.version();
 console.log(`chromium ${version} (headless), ${os.cpus().length} x ${os.cpus()[0].model}, ` +
             `load average ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
-const claimed = ready.tarvelin.filter((r) => r.workerAtEnd).length;
-console.log(`\nready time, ${opts.runs} first visits of each page (fresh context each: HTTP cache empty, no service worker), ms`);
-console.log(`(the page's own service worker had claimed it by the key's solutions text in ${claimed} of ${opts.runs} visits)`);
-console.log(`${'page'.padEnd(10)} ${'what'.padEnd(40)} median     p25 - p75        min - max`);
 const rows = {};
-for (const name of ['tarvelin', 'floor']) {
-  const runs = ready[name];
-  const parts = {
-    'the HTML in': runs.map((r) => r.response),
-    'DOMContentLoaded': runs.map((r) => r.contentLoaded),
-    'its scripts and wasm in': runs.map((r) => r.scripts),
-    'the wasm asked for': runs.map((r) => r.wasmAsked),
-    'the wasm compiled and instantiated': runs.map((r) => r.wasmReady),
-    'a focused': runs.map((r) => r.focus),
-    'the script that focused it returned': runs.map((r) => r.settled),
-    'the key event made by the driver': runs.map((r) => r.stamp),
-    'its keydown runs': runs.map((r) => r.key),
-    'solutions text (ready time)': runs.map((r) => r.ready),
-    'the driver\'s wait (made - returned)': runs.map((r) => r.stamp - r.settled),
-    'ready time less the driver\'s wait': runs.map((r) => r.ready - (r.stamp - r.settled)),
-  };
-  rows[name] = {};
-  for (const [what, values] of Object.entries(parts)) {
-    if (values.some((value) => value === null)) continue;  // the floor has no wasm
-    const s = summary(values);
-    rows[name][what] = s;
-    console.log(`${name.padEnd(10)} ${what.padEnd(40)} ${f(s.median).padStart(6)}  ${f(s.p25).padStart(6)} - ${f(s.p75).padEnd(6)}  ${f(s.min).padStart(6)} - ${f(s.max)}`);
+const ratios = {};
+for (const screen of Object.keys(viewports)) {
+  const { width, height } = viewports[screen].viewport;
+  const claimed = ready[screen].tarvelin.filter((r) => r.workerAtEnd).length;
+  console.log(`\nready time, ${screen} (${width} x ${height}), ${opts.runs} first visits of each page (fresh context each: HTTP cache empty, no service worker), ms`);
+  console.log(`(the page's own service worker had claimed it by the key's solutions text in ${claimed} of ${opts.runs} visits)`);
+  console.log(`${'page'.padEnd(10)} ${'what'.padEnd(40)} median     p25 - p75        min - max`);
+  rows[screen] = {};
+  for (const name of pages) {
+    const runs = ready[screen][name];
+    const parts = {
+      'the HTML in': runs.map((r) => r.response),
+      'DOMContentLoaded': runs.map((r) => r.contentLoaded),
+      'its scripts and wasm in': runs.map((r) => r.scripts),
+      'the wasm asked for': runs.map((r) => r.wasmAsked),
+      'the wasm compiled and instantiated': runs.map((r) => r.wasmReady),
+      'a focused': runs.map((r) => r.focus),
+      'the script that focused it returned': runs.map((r) => r.settled),
+      'the key event made by the driver': runs.map((r) => r.stamp),
+      'its keydown runs': runs.map((r) => r.key),
+      'solutions text (ready time)': runs.map((r) => r.ready),
+      'the driver\'s wait (made - returned)': runs.map((r) => r.stamp - r.settled),
+      'ready time less the driver\'s wait': runs.map((r) => r.ready - (r.stamp - r.settled)),
+    };
+    rows[screen][name] = {};
+    for (const [what, values] of Object.entries(parts)) {
+      if (values.some((value) => value === null)) continue;  // the floor has no wasm
+      const s = summary(values);
+      rows[screen][name][what] = s;
+      console.log(`${name.padEnd(10)} ${what.padEnd(40)} ${f(s.median).padStart(6)}  ${f(s.p25).padStart(6)} - ${f(s.p75).padEnd(6)}  ${f(s.min).padStart(6)} - ${f(s.max)}`);
+    }
+  }
+  const r = rows[screen];
+  const ratio = (name, what) => r[name][what].median / r.floor[what].median;
+  ratios[screen] = {};
+  for (const name of pages.filter((name) => name !== 'floor')) {
+    ratios[screen][name] = { ratio: ratio(name, 'solutions text (ready time)'),
+                             ratioOwn: ratio(name, 'ready time less the driver\'s wait') };
+    // Each run's visits follow one another: the ratio within a run is less
+    // at the mercy of the machine's load drifting over the whole benchmark.
+    const paired = summary(ready[screen][name].map((v, i) => v.ready / ready[screen].floor[i].ready));
+    ratios[screen][name].paired = paired;
+    console.log(`ratio of the medians, ${name} / floor: ${ratios[screen][name].ratio.toFixed(2)} ` +
+                `(less the driver's wait: ${ratios[screen][name].ratioOwn.toFixed(2)}); ` +
+                `run by run: median ${paired.median.toFixed(2)}, middle half ${paired.p25.toFixed(2)} to ${paired.p75.toFixed(2)}`);
   }
 }
-const ratio = rows.tarvelin['solutions text (ready time)'].median / rows.floor['solutions text (ready time)'].median;
-const ratioOwn = rows.tarvelin['ready time less the driver\'s wait'].median / rows.floor['ready time less the driver\'s wait'].median;
-console.log(`ratio of the medians, tarvelin / floor: ${ratio.toFixed(2)} (less the driver's wait: ${ratioOwn.toFixed(2)})`);
 
 console.log('\nkeystroke: keydown to the solutions text set, ms');
 console.log('page       keys  timed  changed   median     p95     max');
@@ -211,5 +241,5 @@ for (const name of ['tarvelin', 'floor']) {
   console.log(`${name.padEnd(10)} ${String(t.keys).padStart(4)}  ${String(s.n).padStart(5)}  ${String(t.changed).padStart(7)}  ${g(s.median).padStart(7)} ${g(s.p95).padStart(7)} ${g(s.max).padStart(7)}`);
 }
 if (opts.json) {
-  writeFileSync(opts.json, JSON.stringify({ chromium: version, runs: opts.runs, ready, rows, ratio, ratioOwn, typed }, null, 1));
+  writeFileSync(opts.json, JSON.stringify({ chromium: version, runs: opts.runs, ready, rows, ratios, typed }, null, 1));
 }

@@ -1,5 +1,5 @@
 // The page as a whole: what the accessibility tree says, the browser's word
-// that it can be installed, a reload with the network off, and the window's size and place in a phone's and a desktop's
+// that it can be installed, a reload with the network off, and the window's size and place in a small and a desktop
 // viewport.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -131,9 +131,11 @@ test('a desktop viewport shows the window at its size, centred', async () => {
   await closeWindow(w);
 });
 
+// A viewport smaller than the window with a mouse (a touch screen has a
+// layout of its own: touch.test.mjs).
 for (const [width, height] of [[360, 640], [640, 360]]) {
-  test(`a phone's ${width} x ${height} viewport shows the whole window, scaled down to fit, and it works`, async () => {
-    const w = await openWindow({ viewport: { width, height }, isMobile: true, hasTouch: true });
+  test(`a small ${width} x ${height} viewport shows the whole window, scaled down to fit, and it works`, async () => {
+    const w = await openWindow({ viewport: { width, height } });
     const { page } = w;
     const frame = await page.locator('.form').boundingBox();
     assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width && frame.y + frame.height <= height,
@@ -151,9 +153,9 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
     // The fields ask for a keyboard with digits, signs and the point.
     assert.deepEqual(await page.evaluate(() => ['aEdit', 'bEdit', 'cEdit'].map((id) => document.getElementById(id).inputMode)),
       ['decimal', 'decimal', 'decimal']);
-    await page.locator('#cEdit').tap();
+    await page.locator('#cEdit').click();
     await waitForFocus(page, 'cEdit');
-    // A field entered by a touch or a click keeps the caret where it was put:
+    // A field entered by a click keeps the caret where it was put:
     // after the "0", in the field's middle.
     await page.keyboard.type('5');
     assert.equal(await text(page, 'cEdit'), '05');

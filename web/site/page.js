@@ -1,20 +1,23 @@
 // The page's one script of its own, loaded early and on its own (async):
-// - it makes the browser's first number format, for the user's language, while
-//   the program's files are still on their way: the program reads the user's
-//   decimal separator as it starts, and a browser's first number format takes
-//   tens of milliseconds, the next ones a tenth of one;
+// - it begins compiling the program's WebAssembly as soon as it runs, which is
+//   before the program's own script (deferred, it waits for the stylesheet);
+//   the program takes the module from here (web/start.js). A server that
+//   sends the file under another type than application/wasm gets it compiled
+//   once it is all in. Where the program has started first, it compiles its
+//   module itself;
 // - once the page has loaded, it hands the site to the service worker
-//   (sw.js), which keeps every file for offline use. (Registered earlier, its
-//   first install would fetch the whole site again beside the page's own
-//   loading.) A page opened where service workers are unavailable (from a
-//   file, or over plain http from another machine) works as before, online.
+//   (sw.js), which keeps every file for offline use. (Registered earlier, its first install
+// would fetch the whole site again beside the page's own loading.) A page
+// opened where service workers are unavailable (from a file, or over plain
+// http from another machine) works as before, online.
 // Everything else on the page is the program's.
 'use strict';
 
-try {
-  new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-} catch (error) {
-  // The program finds out for itself.
+if (typeof Module === 'undefined' && typeof WebAssembly === 'object') {
+  window.tarvelinWasm = (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch('tarvelin.wasm'))
+    : Promise.reject(new Error('no streaming compile')))
+    .catch(() => fetch('tarvelin.wasm').then((response) => response.arrayBuffer()).then(WebAssembly.compile));
 }
 
 if ('serviceWorker' in navigator) {
