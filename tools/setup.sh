@@ -12,6 +12,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox xdotool xclip dbus-daemon at-spi2-core libglib2.0-bin bc
+  # the screen-reader tests (tests/a11y): Orca and the Python bindings it runs on
+  orca python3-pyatspi
   # the documentation's window pictures (tools/screenshot_x11.sh, screenshot_wine.sh)
   imagemagick
   # installation and package checks

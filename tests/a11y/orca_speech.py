@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Runs Orca headless against one front end of the window, types a scenario
+with real X keys, and checks what Orca said after each step.
+
+    orca_speech.py FRONT_END TRANSCRIPT -- COMMAND [ARGS...]
+
+FRONT_END is "qt" or "web" (which speech to expect where the two differ).
+COMMAND starts the window on $DISPLAY. Run under an X server with a window
+manager and a private session bus (with_orca.sh gives both). Orca's debug log
+is the record of speech: every utterance is a "SPEECH OUTPUT" line. The
+transcript of the run, step by step, is written to TRANSCRIPT; the script
+exits 1 when a step's speech differs from what a user must hear.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+QUIET = 1.5        # seconds without a new log line: Orca has said all it will
+STEP_LIMIT = 30.0  # seconds a step may take before the run is given up
+# Orca runs in the interpreter its own script names, where pyatspi is.
+ORCA_PYTHON = "/usr/bin/python3"
+# "SPEECH OUTPUT: 'text'" and what Orca adds after it: a voice, the voice's
+# settings.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(voice=\S+\s*)?(\{.*\})?\s*$")
+
+ROOTS = re.compile(r"^-?\d+\.\d\d( et -?\d+\.\d\d)?$")
+
+# Key echoes of modifiers: Orca sometimes speaks "left shift" or "left
+# control" and sometimes has the next key cancel it. They carry nothing the
+# scenario checks and are dropped from the transcript.
+MODIFIER_ECHO = re.compile(r"^(left|right) (shift|control|alt)$")
+
+
+class Orca:
+    def __init__(self, log_path):
+        self.log_path = log_path
+        self.offset = 0
+
+    def new_lines(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as log:
+                log.seek(self.offset)
+                text = log.read()
+        except FileNotFoundError:
+            return []
+        # Only whole lines: Orca may be in the middle of writing the last one.
+        end = text.rfind("\n") + 1
+        self.offset += len(text[:end].encode("utf-8", errors="replace"))
+        return text[:end].splitlines()
+
+    def wait_quiet(self, until=None):
+        """Collects the log's new lines until it has been quiet for QUIET
+        seconds (and, if given, a line matching `until` came)."""
+        lines, last, start = [], time.monotonic(), time.monotonic()
+        seen = until is None
+        while True:
+            new = self.new_lines()
+            now = time.monotonic()
+            if new:
+                lines += new
+                last = now
+                if not seen and any(until.search(line) for line in new):
+                    seen = True
+            elif seen and now - last >= QUIET:
+                return lines
+            if now - start > STEP_LIMIT:
+                raise TimeoutError("Orca's log did not go quiet" if seen else
+                                   "no line matching %r in Orca's log" % until.pattern)
+            time.sleep(0.1)
+
+
+def seconds_between(lines, first, last):
+    """Seconds between the log lines that say `first` and `last` (Orca puts
+    the time of day at the start of each line), or None."""
+    times = {}
+    for line in lines:
+        m = SPEECH.search(line)
+        stamp = re.match(r"(\d+):(\d+):(\d+\.\d+) - ", line)
+        if m and stamp and m.group(1).strip() in (first, last):
+            h, mi, sec = stamp.groups()
+            times.setdefault(m.group(1).strip(), int(h) * 3600 + int(mi) * 60 + float(sec))
+    if first in times and last in times:
+        return times[last] - times[first]
+    return None
+
+
+def spoken(lines):
+    said = []
+    for line in lines:
+        m = SPEECH.search(line)
+        if not m:
+            continue
+        text = m.group(1).strip()
+        if text and not MODIFIER_ECHO.match(text):
+            said.append(text)
+    return said
+
+
+def bus_call(*args):
+    subprocess.run(["gdbus", "call", "--session", *args], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def start_accessibility_bus():
+    launcher = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    for _ in range(200):
+        owner = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+             "--object-path", "/org/freedesktop/DBus",
+             "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus"],
+            capture_output=True, text=True).stdout
+        if "true" in owner:
+            break
+        time.sleep(0.05)
+    else:
+        raise RuntimeError("the accessibility bus did not come up")
+    # What a desktop sets when the user turns the screen reader on: toolkits
+    # then start their accessibility bridges.
+    for prop in ("IsEnabled", "ScreenReaderEnabled"):
+        bus_call("--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                 "--method", "org.freedesktop.DBus.Properties.Set",
+                 "org.a11y.Status", prop, "<true>")
+    return launcher
+
+
+def set_clipboard(text):
+    # xclip stays in the background as the clipboard's owner until another
+    # program takes it; the X server's end ends it.
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+
+# What Orca says as the window opens, with the focus in a.
+OPENING = {
+    "qt": ["Tarvelin.", "Valeur de a : text.", "0 selected."],
+    "web": None,
+}
+
+
+def steps(front_end):
+    """The scenario: (what is done, keys, what Orca must say). The roots come
+    after the key's own echo, once, and a key that leaves them as they were
+    adds nothing. A field's value is read whole when it gets the focus, and
+    the error box says its title and message. Where the front ends present a
+    field or the box in words of their own, each has its line."""
+    def by(qt, web):
+        return qt if front_end == "qt" else web
+
+    return [
+        ("'1' in a", ["1"], ["1", "Selection deleted.", "0.00"]),
+        ("'.' in a: the same roots", ["period"], ["dot"]),
+        # Qt selects the field's text before it reports the focus: Orca reads
+        # the selection, then the field.
+        ("Tab to b", ["Tab"],
+         by(["tab", "0", "selected", "Valeur de b : text.", "0 selected."], None)),
+        ("'-' in b: the same roots", ["minus"], ["dash", "Selection deleted."]),
+        ("'3' in b", ["3"], ["3", "3.00 et 0.00"]),
+        ("'x' in b: refused", ["x"], ["x"]),
+        ("Tab to c", ["Tab"],
+         by(["tab", "0", "selected", "Valeur de c : text.", "0 selected."], None)),
+        ("'2' in c", ["2"], ["2", "Selection deleted.", "2.00 et 1.00"]),
+        ("Shift+Home in c", ["shift+Home"], ["2", "selected"]),
+        ("'1e400' pasted over c: the error box", ["shift+Insert"],
+         by(["Selection deleted.", "alert Tarvelin.", "Floating point overflow.",
+             "OK push button."], None)),
+        ("the box closed", ["Return"],
+         by(["return", "Tarvelin.", "Valeur de c : text.", "1e400."], None)),
+    ]
+
+
+def set_clipboard(text):
+    # xclip stays in the background as the clipboard's owner until another
+    # program takes it; the X server's end ends it.
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+
+def expected_steps(front_end):
+    """The scenario: (what is done, keys, what Orca must say). Where the
+    front ends present a field differently, the two texts are given."""
+    def field(qt, web):
+        return qt if front_end == "qt" else web
+
+    return [
+        ("'1' in a", ["1"], ["1", "Selection deleted.", "0.00"]),
+        ("'.' in a: the same roots", ["period"], ["dot"]),
+        ("Tab to b", ["Tab"], field(["Valeur de b : text.", "0", "selected"], None)),
+        ("'-' in b: the same roots", ["minus"], ["dash", "Selection deleted."]),
+        ("'3' in b", ["3"], ["3", "3.00 et 0.00"]),
+        ("'x' in b, refused", ["x"], ["x"]),
+        ("Tab to c", ["Tab"], field(["Valeur de c : text.", "0", "selected"], None)),
+        ("'2' in c", ["2"], ["2", "Selection deleted.", "2.00 et 1.00"]),
+        ("Shift+Home in c", ["shift+Home"], None),
+        ("'1e400' pasted over c: the error box", ["shift+Insert"], None),
+        ("the box closed", ["Return"], None),
+    ]
+
+
+def stop(process):
+    """Ends a process this script started, with whatever it started itself:
+    each runs in a session of its own."""
+    if process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+    except ProcessLookupError:
+        pass
+
+
+def start(command, **kwargs):
+    return subprocess.Popen(command, start_new_session=True, **kwargs)
+
+
+def main():
+    front_end, transcript_path = sys.argv[1], sys.argv[2]
+    command = sys.argv[sys.argv.index("--") + 1:]
+    home = tempfile.mkdtemp(prefix="orca-home-")
+    env = dict(os.environ)
+    # A fresh user: no earlier settings, no setup prompt.
+    env.update(HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
+               XDG_CACHE_HOME=home + "/cache", XDG_RUNTIME_DIR=home + "/run",
+               GSETTINGS_BACKEND="memory", QT_ACCESSIBILITY="1",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+    os.makedirs(home + "/run", mode=0o700)
+    os.environ.update(env)
+    log_path = home + "/orca.log"
+    started = []
+    failures = []
+    transcript = []
+    delays = []  # for the record, not checked: a loaded machine may be slow
+    try:
+        started.append(start_accessibility_bus())
+        started.append(start(
+            [ORCA_PYTHON, os.path.join(HERE, "orca_wrapper.py"), "--debug-file", log_path],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        orca = Orca(log_path)
+        orca.wait_quiet(re.compile(r"SPEECH OUTPUT: 'Screen reader on\.'"))
+        started.append(start(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        said = spoken(orca.wait_quiet(re.compile(r"SPEECH OUTPUT: 'Valeur de a")))
+        transcript.append(("the window opens", [], said))
+        if OPENING[front_end] is not None and said != OPENING[front_end]:
+            failures.append("the window opens: said %r, expected %r" % (said, OPENING[front_end]))
+        set_clipboard("1e400")
+        for what, keys, expected in steps(front_end):
+            for k in keys:
+                key(k)
+            lines = orca.wait_quiet()
+            said = spoken(lines)
+            transcript.append((what, keys, said))
+            if len(said) >= 2 and ROOTS.match(said[-1]):
+                delay = seconds_between(lines, said[0], said[-1])
+                if delay is not None:
+                    delays.append("%s: %r %.2f s after the echo %r" % (what, said[-1], delay, said[0]))
+            if expected is not None and said != expected:
+                failures.append("%s: said %r, expected %r" % (what, said, expected))
+    finally:
+        for process in reversed(started):
+            stop(process)
+        if os.path.exists(log_path):
+            shutil.copyfile(log_path, transcript_path + ".orca.log")
+        shutil.rmtree(home, ignore_errors=True)
+        with open(transcript_path, "w", encoding="utf-8") as out:
+            for what, keys, said in transcript:
+                out.write("%s [%s]\n" % (what, " ".join(keys)))
+                for text in said:
+                    out.write("    %s\n" % text)
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    print(open(transcript_path, encoding="utf-8").read())
+    for delay in delays:
+        print("time:", delay)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
