@@ -130,81 +130,75 @@ def start_accessibility_bus():
 
 
 def set_clipboard(text):
-    # xclip stays in the background as the clipboard's owner until another
-    # program takes it; the X server's end ends it.
-    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
+    """Puts text on the X clipboard; the returned xclip owns it until ended."""
+    owner = start(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    for _ in range(100):
+        shown = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                               capture_output=True).stdout
+        if shown == text.encode():
+            return owner
+        time.sleep(0.05)
+    raise RuntimeError("xclip did not take the clipboard")
 
 
 def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
-# What Orca says as the window opens, with the focus in a.
+# What Orca says as the window opens, with the focus in a. The page's
+# opening is Orca's web script announcing the load ("Loading.  Please
+# wait.", "Finished loading Tarvelin.", "Focus mode"...), in an order and
+# number that vary from run to run: there, only the field's reading is
+# checked.
 OPENING = {
     "qt": ["Tarvelin.", "Valeur de a : text.", "0 selected."],
     "web": None,
 }
+OPENING_FOCUS = {"qt": "Valeur de a : text.", "web": "Valeur de a : entry 0 selected."}
 
 
 def steps(front_end):
     """The scenario: (what is done, keys, what Orca must say). The roots come
     after the key's own echo, once, and a key that leaves them as they were
     adds nothing. A field's value is read whole when it gets the focus, and
-    the error box says its title and message. Where the front ends present a
-    field or the box in words of their own, each has its line."""
+    the error box says its title and message. Where the front ends differ in
+    Orca's own words (how a field and the box are presented, what it says of
+    a selection that typing replaced), each has its line."""
     def by(qt, web):
         return qt if front_end == "qt" else web
 
+    box = ["Tarvelin.", "Floating point overflow.", "OK push button."]
     return [
-        ("'1' in a", ["1"], ["1", "Selection deleted.", "0.00"]),
+        ("'1' in a", ["1"],
+         by(["1", "Selection deleted.", "0.00"], ["1", "0.00"])),
         ("'.' in a: the same roots", ["period"], ["dot"]),
         # Qt selects the field's text before it reports the focus: Orca reads
         # the selection, then the field.
         ("Tab to b", ["Tab"],
-         by(["tab", "0", "selected", "Valeur de b : text.", "0 selected."], None)),
-        ("'-' in b: the same roots", ["minus"], ["dash", "Selection deleted."]),
+         by(["tab", "0", "selected", "Valeur de b : text.", "0 selected."],
+            ["tab", "Valeur de b : entry 0 selected."])),
+        ("'-' in b: the same roots", ["minus"], by(["dash", "Selection deleted."], ["dash"])),
         ("'3' in b", ["3"], ["3", "3.00 et 0.00"]),
         ("'x' in b: refused", ["x"], ["x"]),
         ("Tab to c", ["Tab"],
-         by(["tab", "0", "selected", "Valeur de c : text.", "0 selected."], None)),
-        ("'2' in c", ["2"], ["2", "Selection deleted.", "2.00 et 1.00"]),
+         by(["tab", "0", "selected", "Valeur de c : text.", "0 selected."],
+            ["tab", "Valeur de c : entry 0 selected."])),
+        ("'2' in c", ["2"], by(["2", "Selection deleted.", "2.00 et 1.00"], ["2", "2.00 et 1.00"])),
         ("Shift+Home in c", ["shift+Home"], ["2", "selected"]),
+        # Orca's web script reads a modal dialog three times over: as it gets
+        # the focus, as an alert, and again as it goes to browse mode.
         ("'1e400' pasted over c: the error box", ["shift+Insert"],
-         by(["Selection deleted.", "alert Tarvelin.", "Floating point overflow.",
-             "OK push button."], None)),
+         by(["Selection deleted.", "alert Tarvelin.", "Floating point overflow.", "OK push button."],
+            box + ["alert Tarvelin.", "Tarvelin Floating point overflow.", "OK push button.",
+                   "Browse mode"] + box)),
+        # Back in c, its value whole; the roots, which did not change, are
+        # not read again.
         ("the box closed", ["Return"],
-         by(["return", "Tarvelin.", "Valeur de c : text.", "1e400."], None)),
-    ]
-
-
-def set_clipboard(text):
-    # xclip stays in the background as the clipboard's owner until another
-    # program takes it; the X server's end ends it.
-    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
-
-
-def key(name):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-
-
-def expected_steps(front_end):
-    """The scenario: (what is done, keys, what Orca must say). Where the
-    front ends present a field differently, the two texts are given."""
-    def field(qt, web):
-        return qt if front_end == "qt" else web
-
-    return [
-        ("'1' in a", ["1"], ["1", "Selection deleted.", "0.00"]),
-        ("'.' in a: the same roots", ["period"], ["dot"]),
-        ("Tab to b", ["Tab"], field(["Valeur de b : text.", "0", "selected"], None)),
-        ("'-' in b: the same roots", ["minus"], ["dash", "Selection deleted."]),
-        ("'3' in b", ["3"], ["3", "3.00 et 0.00"]),
-        ("'x' in b, refused", ["x"], ["x"]),
-        ("Tab to c", ["Tab"], field(["Valeur de c : text.", "0", "selected"], None)),
-        ("'2' in c", ["2"], ["2", "Selection deleted.", "2.00 et 1.00"]),
-        ("Shift+Home in c", ["shift+Home"], None),
-        ("'1e400' pasted over c: the error box", ["shift+Insert"], None),
-        ("the box closed", ["Return"], None),
+         by(["return", "Tarvelin.", "Valeur de c : text.", "1e400."],
+            ["return", "Valeur de c : entry 1e400.", "Focus mode"])),
     ]
 
 
@@ -251,12 +245,18 @@ def main():
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         orca = Orca(log_path)
         orca.wait_quiet(re.compile(r"SPEECH OUTPUT: 'Screen reader on\.'"))
+        # Orca says "Copied selection to clipboard." when the clipboard
+        # changes hands while a field has a selection: the paste's text is
+        # put there before the window opens.
+        started.append(set_clipboard("1e400"))
+        orca.wait_quiet()
         started.append(start(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         said = spoken(orca.wait_quiet(re.compile(r"SPEECH OUTPUT: 'Valeur de a")))
         transcript.append(("the window opens", [], said))
         if OPENING[front_end] is not None and said != OPENING[front_end]:
             failures.append("the window opens: said %r, expected %r" % (said, OPENING[front_end]))
-        set_clipboard("1e400")
+        if OPENING_FOCUS[front_end] not in said:
+            failures.append("the window opens: said %r, without %r" % (said, OPENING_FOCUS[front_end]))
         for what, keys, expected in steps(front_end):
             for k in keys:
                 key(k)

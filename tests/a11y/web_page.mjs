@@ -7,13 +7,17 @@
 //
 //   node web_page.mjs SITE_FOLDER
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { serve } from '../web/server.mjs';
 
 const server = await serve(path.resolve(process.argv[2]));
 const profile = mkdtempSync(path.join(tmpdir(), 'tarvelin-chromium-'));
+// The flag alone still let the bubble in, once in three runs: the profile
+// turns translation off too.
+mkdirSync(path.join(profile, 'Default'));
+writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({ translate: { enabled: false } }));
 const browser = spawn(process.env.TARVELIN_CHROMIUM || '/usr/bin/chromium', [
   '--no-sandbox', // root in CI
   '--force-renderer-accessibility',

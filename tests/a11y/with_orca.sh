@@ -26,5 +26,9 @@ need gdbus libglib2.0-bin
 
 front_end=$1 transcript=$2
 shift 2
+need "$1" "that runs the window"
+if [ "$front_end" = web ]; then
+  [ -x "${TARVELIN_CHROMIUM:-/usr/bin/chromium}" ] || skip_test "/usr/bin/chromium (package chromium, tools/setup.sh)"
+fi
 exec "$here/../ui/with_xvfb.sh" dbus-run-session -- \
   /usr/bin/python3 "$here/orca_speech.py" "$front_end" "$transcript" -- "$@"
