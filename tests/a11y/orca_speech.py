@@ -148,57 +148,82 @@ def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
-# What Orca says as the window opens, with the focus in a. The page's
-# opening is Orca's web script announcing the load ("Loading.  Please
-# wait.", "Finished loading Tarvelin.", "Focus mode"...), in an order and
-# number that vary from run to run: there, only the field's reading is
-# checked.
-OPENING = {
-    "qt": ["Tarvelin.", "Valeur de a : text.", "0 selected."],
-    "web": None,
-}
-OPENING_FOCUS = {"qt": "Valeur de a : text.", "web": "Valeur de a : entry 0 selected."}
+def orca_version():
+    """Orca's major version: its words differ from one to the next."""
+    out = subprocess.run([ORCA_PYTHON, "/usr/bin/orca", "--version"], capture_output=True,
+                         text=True).stdout
+    m = re.search(r"(\d+)\.\d+", out)
+    if not m:
+        raise RuntimeError("orca --version said %r" % out)
+    return int(m.group(1))
 
 
-def steps(front_end):
-    """The scenario: (what is done, keys, what Orca must say). The roots come
-    after the key's own echo, once, and a key that leaves them as they were
-    adds nothing. A field's value is read whole when it gets the focus, and
-    the error box says its title and message. Where the front ends differ in
-    Orca's own words (how a field and the box are presented, what it says of
-    a selection that typing replaced), each has its line."""
-    def by(qt, web):
-        return qt if front_end == "qt" else web
+# The front ends and Orca versions the speech below was measured with: Qt 6.4
+# and Chromium under Orca 43 (Debian 12), Qt 6.8 under Orca 48 (Debian 13).
+# Another Orca fails the test: its words must be measured and written here.
+KNOWN = {("qt", 43), ("web", 43), ("qt", 48)}
+PAGE_FOCUS_AT_START = "Valeur de a : entry 0 selected."
+
+
+def steps(front_end, orca):
+    """The scenario, from the window's opening: (what is done, keys, what
+    Orca must say). The roots come after the key's own echo, once, and a key
+    that leaves them as they were adds nothing. A field's value is read whole
+    when it gets the focus, and the error box says its title and message.
+    The words around them are Orca's own and differ by front end and Orca
+    version (how a field and the box are presented, what it says of a
+    selection that typing replaced, "dot" or "."): each has its line where
+    they differ."""
+    variant = "%s%d" % (front_end, orca)
+
+    def by(common=None, **lists):
+        return lists.get(variant, common)
 
     box = ["Tarvelin.", "Floating point overflow.", "OK push button."]
     return [
+        # The page's opening is Orca's web script announcing the load
+        # ("Loading.  Please wait.", "Finished loading Tarvelin.", "Focus
+        # mode"...) in an order and number that vary from run to run: there,
+        # None, and only the field's reading is checked (see main).
+        ("the window opens", [],
+         by(qt43=["Tarvelin.", "Valeur de a : text.", "0 selected."],
+            qt48=["Tarvelin.", "Valeur de a : text.", "0 selected."])),
         ("'1' in a", ["1"],
-         by(["1", "Selection deleted.", "0.00"], ["1", "0.00"])),
-        ("'.' in a: the same roots", ["period"], ["dot"]),
-        # Qt selects the field's text before it reports the focus: Orca reads
-        # the selection, then the field.
+         by(qt43=["1", "Selection deleted.", "0.00"], qt48=["1", "0.00", "Text unselected."],
+            web43=["1", "0.00"])),
+        ("'.' in a: the same roots", ["period"], by(["dot"], qt48=["."])),
+        # Qt 6.4 selects the field's text before it reports the focus: Orca
+        # reads the selection, then the field.
         ("Tab to b", ["Tab"],
-         by(["tab", "0", "selected", "Valeur de b : text.", "0 selected."],
-            ["tab", "Valeur de b : entry 0 selected."])),
-        ("'-' in b: the same roots", ["minus"], by(["dash", "Selection deleted."], ["dash"])),
+         by(qt43=["tab", "0", "selected", "Valeur de b : text.", "0 selected."],
+            qt48=["tab", "Valeur de b : text.", "0 selected."],
+            web43=["tab", "Valeur de b : entry 0 selected."])),
+        ("'-' in b: the same roots", ["minus"],
+         by(qt43=["dash", "Selection deleted."], qt48=["-", "Text unselected."], web43=["dash"])),
         ("'3' in b", ["3"], ["3", "3.00 et 0.00"]),
         ("'x' in b: refused", ["x"], ["x"]),
         ("Tab to c", ["Tab"],
-         by(["tab", "0", "selected", "Valeur de c : text.", "0 selected."],
-            ["tab", "Valeur de c : entry 0 selected."])),
-        ("'2' in c", ["2"], by(["2", "Selection deleted.", "2.00 et 1.00"], ["2", "2.00 et 1.00"])),
+         by(qt43=["tab", "0", "selected", "Valeur de c : text.", "0 selected."],
+            qt48=["tab", "Valeur de c : text.", "0 selected."],
+            web43=["tab", "Valeur de c : entry 0 selected."])),
+        ("'2' in c", ["2"],
+         by(qt43=["2", "Selection deleted.", "2.00 et 1.00"],
+            qt48=["2", "2.00 et 1.00", "Text unselected."], web43=["2", "2.00 et 1.00"])),
         ("Shift+Home in c", ["shift+Home"], ["2", "selected"]),
         # Orca's web script reads a modal dialog three times over: as it gets
         # the focus, as an alert, and again as it goes to browse mode.
         ("'1e400' pasted over c: the error box", ["shift+Insert"],
-         by(["Selection deleted.", "alert Tarvelin.", "Floating point overflow.", "OK push button."],
-            box + ["alert Tarvelin.", "Tarvelin Floating point overflow.", "OK push button.",
-                   "Browse mode"] + box)),
+         by(qt43=["Selection deleted.", "alert Tarvelin.", "Floating point overflow.",
+                  "OK push button."],
+            qt48=["alert Tarvelin.", "Floating point overflow.", "OK button."],
+            web43=box + ["alert Tarvelin.", "Tarvelin Floating point overflow.",
+                         "OK push button.", "Browse mode"] + box)),
         # Back in c, its value whole; the roots, which did not change, are
         # not read again.
         ("the box closed", ["Return"],
-         by(["return", "Tarvelin.", "Valeur de c : text.", "1e400."],
-            ["return", "Valeur de c : entry 1e400.", "Focus mode"])),
+         by(qt43=["return", "Tarvelin.", "Valeur de c : text.", "1e400."],
+            qt48=["return", "Valeur de c : text.", "1e400."],
+            web43=["return", "Valeur de c : entry 1e400.", "Focus mode"])),
     ]
 
 
@@ -238,6 +263,12 @@ def main():
     failures = []
     transcript = []
     delays = []  # for the record, not checked: a loaded machine may be slow
+    orca_major = orca_version()
+    if (front_end, orca_major) not in KNOWN:
+        print("FAIL: what Orca %s says of the %s front end was never measured: see KNOWN"
+              % (orca_major, front_end), file=sys.stderr)
+        return 1
+    scenario = steps(front_end, orca_major)
     try:
         started.append(start_accessibility_bus())
         started.append(start(
@@ -250,25 +281,26 @@ def main():
         # put there before the window opens.
         started.append(set_clipboard("1e400"))
         orca.wait_quiet()
-        started.append(start(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        said = spoken(orca.wait_quiet(re.compile(r"SPEECH OUTPUT: 'Valeur de a")))
-        transcript.append(("the window opens", [], said))
-        if OPENING[front_end] is not None and said != OPENING[front_end]:
-            failures.append("the window opens: said %r, expected %r" % (said, OPENING[front_end]))
-        if OPENING_FOCUS[front_end] not in said:
-            failures.append("the window opens: said %r, without %r" % (said, OPENING_FOCUS[front_end]))
-        for what, keys, expected in steps(front_end):
-            for k in keys:
-                key(k)
-            lines = orca.wait_quiet()
+        for index, (what, keys, expected) in enumerate(scenario):
+            if index == 0:
+                started.append(start(command, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL))
+                lines = orca.wait_quiet(re.compile(r"SPEECH OUTPUT: 'Valeur de a"))
+            else:
+                for k in keys:
+                    key(k)
+                lines = orca.wait_quiet()
             said = spoken(lines)
             transcript.append((what, keys, said))
-            if len(said) >= 2 and ROOTS.match(said[-1]):
-                delay = seconds_between(lines, said[0], said[-1])
+            roots = [text for text in said if ROOTS.match(text)]
+            if index > 0 and roots:
+                delay = seconds_between(lines, said[0], roots[0])
                 if delay is not None:
-                    delays.append("%s: %r %.2f s after the echo %r" % (what, said[-1], delay, said[0]))
+                    delays.append("%s: %r %.2f s after the echo %r" % (what, roots[0], delay, said[0]))
             if expected is not None and said != expected:
                 failures.append("%s: said %r, expected %r" % (what, said, expected))
+            if expected is None and PAGE_FOCUS_AT_START not in said:
+                failures.append("%s: said %r, without %r" % (what, said, PAGE_FOCUS_AT_START))
     finally:
         for process in reversed(started):
             stop(process)
