@@ -36,6 +36,11 @@
 //               Keys without a character, the clipboard keys, the context menu
 //               and drag and drop act unfiltered; Tab and Shift+Tab move the
 //               focus.
+//               Screen readers: a field's value is read whole. A read-only
+//               TEdit whose text changes through SetText tells screen readers
+//               of its new text, once per change and never when the text is
+//               the same, wherever the focus is, and leaves the focus there:
+//               the user hears the solutions change as they type.
 //   TLabel      a caption that takes the size of its text in its font.
 //   TGroupBox   a framed box whose top edge carries its caption.
 //

@@ -15,6 +15,8 @@ packages=(
   # the program's Wayland platform, and its test in a headless Wayland session
   # with Xwayland (tests/ui/wayland_session.sh)
   qt6-wayland weston xwayland
+  # the screen-reader tests (tests/a11y): Orca and the Python bindings it runs on
+  orca python3-pyatspi
   # the documentation's window pictures (tools/screenshot_x11.sh, screenshot_wine.sh)
   imagemagick
   # installation and package checks

@@ -12,6 +12,7 @@
 #include "form/designed_fonts.h"
 #include "form/field_characters.h"
 #include "ui/code_page.h"
+#include "ui/edit_accessible.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ KeyMeaning Interpret(const QKeyEvent* e) {
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  static const bool accessibility = (InstallEditAccessibility(), true);
+  Q_UNUSED(accessibility);
   setMaxLength(std::numeric_limits<int>::max());  // no length limit
   // textEdited is the user's edits only; programmatic changes go through SetText.
   connect(this, &QLineEdit::textEdited, this, [this] { emit OnChange(this); });
@@ -95,6 +98,9 @@ void TEdit::SetText(const std::string& Text) {
   const QString newText = FromCodePage(Text);
   if (newText == text()) return;
   setText(newText);
+  // A read-only field changes only through here, never under the focus:
+  // screen readers hear of it once per change.
+  if (isReadOnly()) AnnounceChange(this, newText);
   emit OnChange(this);
 }
 

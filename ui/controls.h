@@ -27,6 +27,9 @@ class QKeyEvent;
 //
 // OnChange runs once after each edit the user makes, synchronously, and after a
 // SetText that changes the text; never while the layout is loaded.
+//
+// Screen readers read the field through ui/edit_accessible.h: its value
+// whole, and a read-only field's every new text once, wherever the focus is.
 class TEdit : public QLineEdit {
   Q_OBJECT
 

@@ -123,6 +123,10 @@ mergeInto(LibraryManager.library, {
     showNext: function() {
       if (Dom.dialog.open || Dom.queue.length === 0) return;
       var box = Dom.queue.shift();
+      // The live region's text was spoken when it came. Left there, it would
+      // be spoken again when the page comes back from under the modal box,
+      // though the roots did not change.
+      if (Dom.announce) Dom.announce.textContent = '';
       Dom.dialog.querySelector('.caption span').textContent = box.caption;
       Dom.dialog.querySelector('.message').textContent = box.text;
       Dom.dialog.showModal();

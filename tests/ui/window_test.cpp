@@ -707,6 +707,51 @@ class WindowTest : public QObject {
     QCOMPARE(announced, QStringList({QStringLiteral("0.00"), QStringLiteral("0.00 et -3.00")}));
   }
 
+  // A screen reader reads a field's line from its text attributes: one run
+  // must cover the whole text, or the line is read short ("1e400" as "1e40").
+  void fieldsTextIsOneAttributeRun() {
+    Show();
+    const char* texts[] = {"0", "-3", "1e400", ""};
+    for (const char* text : texts) {
+      form->bEdit->setText(QString::fromLatin1(text));
+      QAccessibleTextInterface* accessible =
+          QAccessible::queryAccessibleInterface(form->bEdit)->textInterface();
+      QVERIFY(accessible);
+      const int length = static_cast<int>(qstrlen(text));
+      QCOMPARE(accessible->characterCount(), length);
+      QCOMPARE(accessible->text(0, length), QString::fromLatin1(text));
+      for (int offset = 0; offset <= length; ++offset) {
+        int start = -2, end = -2;
+        accessible->attributes(offset, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+      }
+      int start = 0, end = 0;
+      accessible->attributes(length + 1, &start, &end);
+      QCOMPARE(std::pair(start, end), std::pair(-1, -1));
+    }
+  }
+
+  // What a screen reader edits goes through the field's edits, so the roots
+  // follow; the solutions field offers no edits at all.
+  void screenReaderEditsReachTheForm() {
+    Show();
+    QAccessibleEditableTextInterface* a =
+        QAccessible::queryAccessibleInterface(form->aEdit)->editableTextInterface();
+    QVERIFY(a);
+    a->replaceText(0, 1, QStringLiteral("1"));
+    QCOMPARE(form->aEdit->text(), QStringLiteral("1"));
+    QCOMPARE(form->sEdit->text(), QStringLiteral("0.00"));
+    a->insertText(0, QStringLiteral("-"));
+    QCOMPARE(form->aEdit->text(), QStringLiteral("-1"));
+    a->deleteText(0, 1);
+    QCOMPARE(form->aEdit->text(), QStringLiteral("1"));
+    a->replaceText(0, 5, QStringLiteral("2"));  // past the end: refused
+    QCOMPARE(form->aEdit->text(), QStringLiteral("1"));
+    QAccessibleInterface* s = QAccessible::queryAccessibleInterface(form->sEdit);
+    QVERIFY(!s->editableTextInterface());
+    QCOMPARE(s->text(QAccessible::Value), QStringLiteral("0.00"));
+  }
+
   void followsTheDesktopsTheme() {
     Show();
     const QPalette saved = QApplication::palette();
