@@ -36,6 +36,9 @@
 //               Keys without a character, the clipboard keys, the context menu
 //               and drag and drop act unfiltered; Tab and Shift+Tab move the
 //               focus.
+//               A read-only TEdit whose text changes through SetText tells
+//               screen readers of its new text, once per change, never when
+//               the text is the same.
 //   TLabel      a caption that takes the size of its text in its font.
 //   TGroupBox   a framed box whose top edge carries its caption.
 //

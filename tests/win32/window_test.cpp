@@ -203,6 +203,15 @@ TEST_F(WindowTest, ScreenReadersNameEachFieldAfterItsLabel) {
   CoUninitialize();
 }
 
+// The solutions field asks to be a polite live region. Windows keeps the
+// annotation; Wine 8 creates the annotation object but keeps nothing
+// (E_NOTIMPL), and the program runs on. Any other answer means the object was
+// not made or the property not taken.
+TEST_F(WindowTest, SolutionsFieldIsAnnotatedAsALiveRegion) {
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  EXPECT_EQ(form->sEdit->LiveRegionAnnotation(), wine ? E_NOTIMPL : S_OK);
+}
+
 TEST_F(WindowTest, EachFieldFollowsItsOwnLabelForScreenReaders) {
   const std::pair<TLabel*, TEdit*> pairs[] = {{form->aLabel, form->aEdit},
                                               {form->bLabel, form->bEdit},
