@@ -32,7 +32,7 @@ void TEdit::SetText(const std::string& Text) {
   SendMessageW(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(Text).c_str()));
   // No one types into a read-only field and it never has the focus while its
   // text changes, so without this a screen reader says nothing of it.
-  if (liveRegion_.Marked()) liveRegion_.Changed();
+  liveRegion_.Changed();
 }
 
 bool TEdit::ReadOnly() const { return (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0; }
@@ -40,7 +40,7 @@ bool TEdit::ReadOnly() const { return (GetWindowLongPtrW(Handle(), GWL_STYLE) & 
 void TEdit::SetReadOnly(bool ReadOnly) {
   SendMessageW(Handle(), EM_SETREADONLY, ReadOnly, 0);
   if (ReadOnly) {
-    if (!liveRegion_.Marked()) liveRegion_.Mark(Handle());
+    liveRegion_.Enable(Handle());
   } else {
     liveRegion_.Clear();
   }
@@ -121,6 +121,10 @@ LRESULT TEdit::WndProc(UINT Msg, WPARAM W, LPARAM L) {
       case WM_SETTEXT:
         result = Inherited(Msg, W, L);
         changed_ = true;
+        break;
+      case WM_GETOBJECT:
+        liveRegion_.Asked();
+        result = Inherited(Msg, W, L);
         break;
       case WM_DESTROY:
         liveRegion_.Clear();

@@ -38,7 +38,9 @@ class TEdit : public TWinControl {
   bool ReadOnly() const;
   void SetReadOnly(bool ReadOnly);
   // What the system answered to the live-region annotation of a read-only
-  // field (Wine 8: E_NOTIMPL; the field is announced all the same).
+  // field, made when an accessibility client first asks for the field
+  // (E_PENDING until then; Wine 8: E_NOTIMPL, and the field is announced all
+  // the same).
   HRESULT LiveRegionAnnotation() const { return liveRegion_.Annotation(); }
 
   // The primitive edits of a typed character (form/field_characters.h).

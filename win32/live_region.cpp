@@ -15,26 +15,30 @@ constexpr LONG kPolite = 1;
 
 TLiveRegion::~TLiveRegion() { Clear(); }
 
-HRESULT TLiveRegion::Mark(HWND Control) {
+void TLiveRegion::Enable(HWND Control) {
+  if (control_ == Control) return;
   Clear();
   control_ = Control;
-  annotation_ = E_FAIL;
+}
+
+void TLiveRegion::Asked() {
+  if (!control_ || annotation_ != E_PENDING) return;
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // S_FALSE: already initialised on this thread, and counted again all the
   // same. A thread already in the other threading model can still create the
   // object, and must not be uninitialised by us.
   uninitialize_ = SUCCEEDED(init);
-  HRESULT result = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IAccPropServices, reinterpret_cast<void**>(&services_));
-  if (FAILED(result)) {
+  annotation_ = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IAccPropServices, reinterpret_cast<void**>(&services_));
+  if (FAILED(annotation_)) {
     services_ = nullptr;
-    return annotation_ = result;
+    return;
   }
   VARIANT polite{};
   polite.vt = VT_I4;
   polite.lVal = kPolite;
-  return annotation_ = services_->SetHwndProp(Control, static_cast<DWORD>(OBJID_CLIENT),
-                                             CHILDID_SELF, kLiveSettingProperty, polite);
+  annotation_ = services_->SetHwndProp(control_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                       kLiveSettingProperty, polite);
 }
 
 void TLiveRegion::Clear() {
@@ -53,6 +57,7 @@ void TLiveRegion::Clear() {
     uninitialize_ = false;
   }
   control_ = nullptr;
+  annotation_ = E_PENDING;
 }
 
 void TLiveRegion::Changed() const {

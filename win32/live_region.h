@@ -19,13 +19,21 @@ class TLiveRegion {
   TLiveRegion& operator=(const TLiveRegion&) = delete;
   ~TLiveRegion();
 
-  // Annotates Control as a polite live region. Returns what the system said
-  // to the annotation (Wine 8: E_NOTIMPL); the events are raised either way.
-  HRESULT Mark(HWND Control);
+  // Makes Control a live region: its changes are announced from now on. The
+  // annotation waits for Asked.
+  void Enable(HWND Control);
   // Removes the annotation; done before the control's window goes.
   void Clear();
-  bool Marked() const { return control_ != nullptr; }
-  // What the last Mark got from the system.
+  bool Enabled() const { return control_ != nullptr; }
+
+  // An accessibility client asks for the control's accessible object
+  // (WM_GETOBJECT): the annotation is made then, once, before the object is
+  // given. The annotation needs COM and its annotation object, which under
+  // Wine cost some 0.7 MB of working set: a program no one reads with a
+  // screen reader does without them.
+  void Asked();
+  // What the annotation got from the system: E_PENDING until it is asked for,
+  // S_OK on Windows, E_NOTIMPL under Wine 8.
   HRESULT Annotation() const { return annotation_; }
 
   // Tells screen readers that the control's text has changed.
@@ -34,6 +42,6 @@ class TLiveRegion {
  private:
   HWND control_ = nullptr;
   IAccPropServices* services_ = nullptr;
-  HRESULT annotation_ = E_FAIL;
+  HRESULT annotation_ = E_PENDING;
   bool uninitialize_ = false;  // this object initialised COM on its thread
 };
