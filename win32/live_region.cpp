@@ -13,7 +13,9 @@ constexpr LONG kPolite = 1;
 
 }  // namespace
 
-TLiveRegion::~TLiveRegion() { Clear(); }
+TLiveRegion::~TLiveRegion() {
+  Clear();
+}
 
 void TLiveRegion::Enable(HWND Control) {
   if (control_ == Control) return;

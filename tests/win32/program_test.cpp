@@ -173,8 +173,8 @@ class LiveRegionEvents {
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
       const ULONGLONG now = GetTickCount64();
       if (seen_.size() >= Count || now >= end) return seen_;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)),
-                                QS_ALLINPUT);
+      MsgWaitForMultipleObjects(
+          0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)), QS_ALLINPUT);
     }
   }
   const std::vector<Event>& Seen() const { return seen_; }
@@ -189,7 +189,8 @@ class LiveRegionEvents {
     if (SUCCEEDED(AccessibleObjectFromEvent(Window, static_cast<DWORD>(Object),
                                             static_cast<DWORD>(Child), &accessible, &child))) {
       BSTR value = nullptr;
-      event.value = accessible->get_accValue(child, &value) == S_OK && value ? value : L"(no value)";
+      event.value =
+          accessible->get_accValue(child, &value) == S_OK && value ? value : L"(no value)";
       SysFreeString(value);
       accessible->Release();
     }
@@ -219,7 +220,7 @@ TEST(Program, AnnouncesEachChangeOfTheSolutionsToScreenReaders) {
   struct Step {
     HWND field;
     const wchar_t* keys;
-    bool replace;             // the field's text selected first
+    bool replace;              // the field's text selected first
     const wchar_t* announced;  // nullptr: the solutions stay as they are
   };
   const Step steps[] = {
