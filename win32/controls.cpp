@@ -30,11 +30,21 @@ std::string TEdit::Text() const { return Caption(); }
 void TEdit::SetText(const std::string& Text) {
   if (Text == this->Text()) return;
   SendMessageW(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(Text).c_str()));
+  // No one types into a read-only field and it never has the focus while its
+  // text changes, so without this a screen reader says nothing of it.
+  liveRegion_.Changed();
 }
 
 bool TEdit::ReadOnly() const { return (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0; }
 
-void TEdit::SetReadOnly(bool ReadOnly) { SendMessageW(Handle(), EM_SETREADONLY, ReadOnly, 0); }
+void TEdit::SetReadOnly(bool ReadOnly) {
+  SendMessageW(Handle(), EM_SETREADONLY, ReadOnly, 0);
+  if (ReadOnly) {
+    liveRegion_.Enable(Handle());
+  } else {
+    liveRegion_.Clear();
+  }
+}
 
 void TEdit::SelectAll() { SendMessageW(Handle(), EM_SETSEL, 0, -1); }
 
@@ -111,6 +121,14 @@ LRESULT TEdit::WndProc(UINT Msg, WPARAM W, LPARAM L) {
       case WM_SETTEXT:
         result = Inherited(Msg, W, L);
         changed_ = true;
+        break;
+      case WM_GETOBJECT:
+        liveRegion_.Asked();
+        result = Inherited(Msg, W, L);
+        break;
+      case WM_DESTROY:
+        liveRegion_.Clear();
+        result = Inherited(Msg, W, L);
         break;
       default: result = Inherited(Msg, W, L); break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms.h"
+#include "live_region.h"
 
 // A single-line edit field (the system's EDIT control) whose typed characters
 // pass through OnKeyPress first.
@@ -25,6 +26,9 @@
 // OnChange runs once after each edit, synchronously, however many change
 // notifications the system control sends for it; and after a SetText that
 // changes the text. It runs for no edit made before it is bound.
+//
+// A read-only field is a live region for screen readers: each SetText that
+// changes its text tells them once, and one that changes nothing is silent.
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TWinControl* Parent);
@@ -33,6 +37,11 @@ class TEdit : public TWinControl {
   void SetText(const std::string& Text);  // runs OnChange only when the text differs
   bool ReadOnly() const;
   void SetReadOnly(bool ReadOnly);
+  // What the system answered to the live-region annotation of a read-only
+  // field, made when an accessibility client first asks for the field
+  // (E_PENDING until then; Wine 8: E_NOTIMPL, and the field is announced all
+  // the same).
+  HRESULT LiveRegionAnnotation() const { return liveRegion_.Annotation(); }
 
   // The primitive edits of a typed character (form/field_characters.h).
   void SelectAll();
@@ -59,6 +68,7 @@ class TEdit : public TWinControl {
   int depth_ = 0;         // messages of this field being handled, nested
   bool changed_ = false;  // the text changed during them
   bool leftClick_ = false;
+  TLiveRegion liveRegion_;
 };
 
 enum TAlignment { taLeftJustify, taCenter };

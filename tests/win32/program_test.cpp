@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,126 @@ TEST(Program, MaximisedStartKeepsTheFixedSize) {
   EXPECT_EQ(r.bottom - r.top, 362);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 416) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 362) / 2);
+  EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+// What a screen reader is told of the program's live regions: each
+// EVENT_OBJECT_LIVEREGIONCHANGED the program raises, caught by a hook in this
+// process as screen readers catch them (out of context), with the value the
+// reader then reads from the control through its accessible object.
+class LiveRegionEvents {
+ public:
+  struct Event {
+    HWND window;
+    LONG object, child;
+    std::wstring value;
+  };
+
+  explicit LiveRegionEvents(DWORD Process) {
+    CoInitialize(nullptr);
+    current_ = this;
+    hook_ = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                            &Caught, Process, 0, WINEVENT_OUTOFCONTEXT);
+  }
+  ~LiveRegionEvents() {
+    if (hook_) UnhookWinEvent(hook_);
+    current_ = nullptr;
+    CoUninitialize();
+  }
+  bool Hooked() const { return hook_ != nullptr; }
+
+  // Handles this thread's messages, through which the events come, until
+  // Count events have been seen or TimeoutMs has passed.
+  const std::vector<Event>& WaitFor(std::size_t Count, DWORD TimeoutMs = 5000) {
+    const ULONGLONG end = GetTickCount64() + TimeoutMs;
+    for (;;) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      const ULONGLONG now = GetTickCount64();
+      if (seen_.size() >= Count || now >= end) return seen_;
+      MsgWaitForMultipleObjects(
+          0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)), QS_ALLINPUT);
+    }
+  }
+  const std::vector<Event>& Seen() const { return seen_; }
+
+ private:
+  static void CALLBACK Caught(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD,
+                              DWORD) {
+    if (!current_) return;
+    Event event{Window, Object, Child, L"(no accessible object)"};
+    IAccessible* accessible = nullptr;
+    VARIANT child{};
+    if (SUCCEEDED(AccessibleObjectFromEvent(Window, static_cast<DWORD>(Object),
+                                            static_cast<DWORD>(Child), &accessible, &child))) {
+      BSTR value = nullptr;
+      event.value =
+          accessible->get_accValue(child, &value) == S_OK && value ? value : L"(no value)";
+      SysFreeString(value);
+      accessible->Release();
+    }
+    current_->seen_.push_back(event);
+  }
+
+  static inline LiveRegionEvents* current_ = nullptr;
+  HWINEVENTHOOK hook_ = nullptr;
+  std::vector<Event> seen_;
+};
+
+// A screen reader hears the solutions after each key that changes them, and
+// nothing after a key that leaves them as they were. Each step waits for the
+// event it should bring before the next key, so the value read is that
+// step's; an extra event anywhere shows in the whole list at the end.
+TEST(Program, AnnouncesEachChangeOfTheSolutionsToScreenReaders) {
+  Started program(SW_SHOWNORMAL);
+  ASSERT_NE(program.Window(), nullptr);
+  DWORD process = 0;
+  GetWindowThreadProcessId(program.Window(), &process);
+  LiveRegionEvents events(process);
+  ASSERT_TRUE(events.Hooked()) << "SetWinEventHook failed: " << GetLastError();
+  const std::vector<HWND> fields = program.Fields();
+  ASSERT_EQ(fields.size(), 4u);
+  const HWND a = fields[0], b = fields[1], c = fields[2], solutions = fields[3];
+
+  struct Step {
+    HWND field;
+    const wchar_t* keys;
+    bool replace;              // the field's text selected first
+    const wchar_t* announced;  // nullptr: the solutions stay as they are
+  };
+  const Step steps[] = {
+      {a, L"1", true, L"0.00"},
+      {b, L"-", true, nullptr},  // b is not a number yet: solved again, the same roots
+      {b, L"3", false, L"3.00 et 0.00"},
+      {c, L"x", true, nullptr},  // refused by the key filter: nothing happens
+      {c, L"2", true, L"2.00 et 1.00"},
+      {c, L"\b", false, nullptr},  // c empty keeps its last value: the same roots
+      {c, L"0", false, L"3.00 et 0.00"},
+  };
+  std::vector<std::wstring> expected;
+  for (const Step& step : steps) {
+    if (step.replace) SendMessageW(step.field, EM_SETSEL, 0, -1);
+    Type(step.field, step.keys);
+    Settle(program.Window());
+    if (step.announced) {
+      expected.push_back(step.announced);
+      events.WaitFor(expected.size());
+    }
+    EXPECT_EQ(WindowText(solutions), step.announced ? step.announced : expected.back())
+        << "after " << std::distance(steps, &step) + 1 << " steps";
+  }
+  // Nothing more arrives late: one more event would come within the wait
+  // that each step above needed.
+  events.WaitFor(expected.size() + 1, 1000);
+
+  std::vector<std::wstring> announced;
+  for (const auto& event : events.Seen()) {
+    announced.push_back(event.value);
+    EXPECT_EQ(event.window, solutions) << "the solutions field raises it";
+    EXPECT_EQ(event.object, OBJID_CLIENT);
+    EXPECT_EQ(event.child, CHILDID_SELF);
+  }
+  EXPECT_EQ(announced, expected);
   EXPECT_EQ(program.CloseAndWait(), 0u);
 }
 

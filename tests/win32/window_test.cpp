@@ -203,6 +203,21 @@ TEST_F(WindowTest, ScreenReadersNameEachFieldAfterItsLabel) {
   CoUninitialize();
 }
 
+// The solutions field asks to be a polite live region, when a screen reader
+// first asks for it: before, the program has loaded nothing for it. Windows
+// keeps the annotation; Wine 8 creates the annotation object but keeps nothing
+// (E_NOTIMPL), and the program runs on. Any other answer means the object was
+// not made or the property not taken.
+TEST_F(WindowTest, SolutionsFieldIsAnnotatedAsALiveRegionWhenAsked) {
+  EXPECT_EQ(form->sEdit->LiveRegionAnnotation(), E_PENDING);
+  CoInitialize(nullptr);
+  EXPECT_EQ(AccessibleName(form->sEdit->Handle()), L"Solutions :");
+  CoUninitialize();
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  EXPECT_EQ(form->sEdit->LiveRegionAnnotation(), wine ? E_NOTIMPL : S_OK);
+  EXPECT_EQ(form->aEdit->LiveRegionAnnotation(), E_PENDING) << "only the read-only field";
+}
+
 TEST_F(WindowTest, EachFieldFollowsItsOwnLabelForScreenReaders) {
   const std::pair<TLabel*, TEdit*> pairs[] = {{form->aLabel, form->aEdit},
                                               {form->bLabel, form->bEdit},
