@@ -284,8 +284,14 @@ bool MarkedEqual(Marked x, Marked y) {
   return x.value == y.value;
 }
 // Out of reach of every interprocedural step, so that it sees its arguments as
-// unknown, as the loops against the x87 do.
-[[gnu::noipa]] bool CompareAlike(Marked x, Marked y, double a, double b) {
+// unknown, as the loops against the x87 do (clang has no such attribute, nor
+// the fault).
+#if __has_cpp_attribute(gnu::noipa)
+[[gnu::noipa]]
+#else
+[[gnu::noinline]]
+#endif
+bool CompareAlike(Marked x, Marked y, double a, double b) {
   return !(a == b) && !MarkedLess(x, y) && MarkedLess(y, x) == (a > b) &&
          (MarkedLess(x, y) || MarkedEqual(x, y)) == (a <= b) && !(a >= b);
 }
