@@ -21,7 +21,7 @@ usage() {
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The corpus program's output into $tmp/target, with its size on stdout.
+# The corpus program's output into $tmp/target; a program that fails is a failure.
 run_target() {
   if ! "$@" >"$tmp/target"; then
     echo "the corpus program failed: $*" >&2
