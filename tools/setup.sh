@@ -23,6 +23,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # fuzzing (libFuzzer) and clang's sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # the core and its suite built with clang too (the clang preset)
+  clang
   # the core built for other machines (tools/cross_core.sh): aarch64, i686 and
   # armhf Linux run under qemu, 32-bit Windows linked only
   qemu-user googletest

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -262,6 +263,44 @@ TEST(WideArithmetic, PortableVersionsGiveTheCompilersResults) {
   }
 }
 #endif
+
+// GCC's jump threading (12 and 14, at -O2 and -O3) can take the false side of a
+// floating comparison, learnt along a path, for the opposite ordered relation,
+// forgetting NaNs, and fold a later comparison of the same two operands
+// (docs/gcc14-comparison.md). Our build turns that threading off; this is the
+// smallest code known to meet the fault, built with our flags, so that the
+// guard cannot go unnoticed. The comparisons against the x87 below have the
+// same shape.
+struct Marked {
+  int value;
+  int mark;  // 0x7FFF: a NaN, with which nothing compares true
+};
+bool MarkedLess(Marked x, Marked y) {
+  if (x.mark == 0x7FFF || y.mark == 0x7FFF) return false;
+  return x.value < y.value;
+}
+bool MarkedEqual(Marked x, Marked y) {
+  if (x.mark == 0x7FFF || y.mark == 0x7FFF) return false;
+  return x.value == y.value;
+}
+// Out of reach of every interprocedural step, so that it sees its arguments as
+// unknown, as the loops against the x87 do (clang has no such attribute, nor
+// the fault).
+#if __has_cpp_attribute(gnu::noipa)
+[[gnu::noipa]]
+#else
+[[gnu::noinline]]
+#endif
+bool CompareAlike(Marked x, Marked y, double a, double b) {
+  return !(a == b) && !MarkedLess(x, y) && MarkedLess(y, x) == (a > b) &&
+         (MarkedLess(x, y) || MarkedEqual(x, y)) == (a <= b) && !(a >= b);
+}
+
+TEST(Compiler, KeepsTheUnorderedCaseOfComparisons) {
+  EXPECT_TRUE(CompareAlike(Marked{0, 0}, Marked{1, 0x7FFF}, 0.0,
+                           std::numeric_limits<double>::quiet_NaN()))
+      << "0 and a NaN compared as if ordered: GCC's jump threading is on";
+}
 
 #if LDBL_MANT_DIG == 64
 
