@@ -30,7 +30,10 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // What every page records in itself, where the driver cannot watch the page
 // from outside (WebKit's classic WebDriver has no console or error events):
 // console errors, uncaught errors and rejections, content policy violations,
-// and the keys' keyups, which tell when a real X key has been handled.
+// and the keys' keyups, which tell when a real X key has been handled. It can
+// only be put in once the page has loaded: an error while it loads shows in
+// WebKit as a window that does not come up (openWindow waits for the focus in
+// a), and Chromium's and Firefox's runs see the load whole.
 const recorderSource = `() => {
   if (window.__tarvelinWatch) return;
   const w = window.__tarvelinWatch = { errors: [], keyups: 0 };
@@ -466,6 +469,10 @@ export async function openWebKit(service, url, watch, { viewport, patience }) {
     }
     await driver.get(url);
     await page.record();
+    // Real X keys go to the window that has the X focus: make sure it is
+    // this one, whatever the window manager made of its start.
+    await run('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'MiniBrowser', 'windowactivate']);
+    await page.waitUntil(() => page.run('() => document.hasFocus()', []), patience, () => 'MiniBrowser to have the focus');
   } catch (e) {
     await driver.quit();
     throw e;
