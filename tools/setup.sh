@@ -44,6 +44,8 @@ packages=(
   # ...and Firefox ESR (WebDriver BiDi) and WebKitGTK's MiniBrowser (in
   # libwebkit2gtk-4.1-0) through WebKitWebDriver, on Xvfb with real X keys
   firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
+  # ...the French locale WebKit needs for its language (made privately, LOCPATH)
+  locales
   # the web page's fonts, subset at build time (web/site.cmake) and read by
   # its check: fontTools and the brotli of WOFF 2.0, for Debian's python3
   python3-fonttools python3-brotli

@@ -10,8 +10,9 @@
 // page.locator(css) and page.getByRole(role, { name }) with evaluate,
 // inputValue, click, boundingBox, waitFor, count and isVisible, and
 // page.evaluate, waitForFunction, waitForSelector, reload, title. What only
-// Chromium has (its accessibility tree, touch emulation, setOffline) a test
-// keeps to Chromium, saying why and what covers the others.
+// Chromium's driver can do (its accessibility tree, touch emulation,
+// setOffline, a drag and drop, one input of several characters) a test keeps
+// to Chromium, saying why and what covers the others.
 //
 //   TARVELIN_WEB_ENGINE=ENGINE node SCRIPT.test.mjs SITE_FOLDER
 import assert from 'node:assert/strict';
@@ -74,7 +75,7 @@ export function suite() {
 //   options: Playwright context options (locale, viewport...); clipboard: true
 //   grants clipboard access to the page's origin.
 //   In Firefox and WebKit only `viewport` is taken, and clipboard access is
-//   always there; `locale` must be the engine's own (run_test.sh starts them
+//   always there; `locale` must be the engine's own (engines.mjs starts them
 //   in French), since neither driver can change it for one context.
 export async function openWindow(options = {}) {
   const w = await (engine === 'chromium' ? openChromium(options) : openOtherEngine(options));
@@ -199,8 +200,8 @@ export async function retype(page, t) {
   else await page.keyboard.type(t);
 }
 
-// The clipboard. MiniBrowser's is the X server's, and a page there may write
-// it only on a user's gesture: xclip holds and reads it as another program.
+// The clipboard. MiniBrowser's is the X server's: xclip holds and reads it as
+// another program would, and the paste is a real Shift+Insert.
 const exec = promisify(execFile);
 export async function setClipboard(page, t) {
   if (engine === 'webkit') {
