@@ -223,15 +223,24 @@ function splitCombo(combo) {
   return { modifiers: parts.slice(0, -1), key: parts.at(-1) };
 }
 
+// A violation of the content policy shows as an event in the document: this
+// runs before the page's scripts, as the driver's (Chromium's and Firefox's
+// preload scripts), so the policy does not stop it, and makes the event a
+// console error, which the watchers report.
+export function reportPolicyViolations() {
+  document.addEventListener('securitypolicyviolation', (e) => {
+    console.error(`securitypolicyviolation: ${e.violatedDirective} ${e.blockedURI}`);
+  });
+}
+
 // ---- Firefox ESR: puppeteer-core over WebDriver BiDi ----------------------
 
 export const firefoxPath = process.env.TARVELIN_FIREFOX || '/usr/bin/firefox-esr';
 
 class FirefoxPage extends EnginePage {
-  constructor(page, watch, patience) {
+  constructor(page, patience) {
     super('firefox', patience);
     this.page = page;
-    this.watch = watch;
   }
 
   run(source, args) {
@@ -293,13 +302,9 @@ export async function openFirefox(browser, url, watch, { viewport, patience }) {
     if (message.type() === 'error') watch.errors.push(`console: ${message.text()}`);
   });
   p.on('pageerror', (error) => watch.errors.push(`page error: ${error.message}`));
-  await p.evaluateOnNewDocument(() => {
-    document.addEventListener('securitypolicyviolation', (e) => {
-      console.error(`securitypolicyviolation: ${e.violatedDirective} ${e.blockedURI}`);
-    });
-  });
+  await p.evaluateOnNewDocument(reportPolicyViolations);
   await p.goto(url);
-  const page = new FirefoxPage(p, watch, patience);
+  const page = new FirefoxPage(p, patience);
   page.context = () => ctx;
   const ctx = {
     cookies: () => p.cookies(),

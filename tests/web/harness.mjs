@@ -22,7 +22,9 @@ import { after, afterEach, before } from 'node:test';
 import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
-import { launchFirefox, launchWebKit, openFirefox, openWebKit } from './engines.mjs';
+import {
+  launchFirefox, launchWebKit, openFirefox, openWebKit, reportPolicyViolations,
+} from './engines.mjs';
 import { serve } from './server.mjs';
 
 export const site = process.argv[2] ? path.resolve(process.argv[2]) : '';
@@ -94,13 +96,7 @@ async function openChromium({ clipboard = false, ...options }) {
   context.on('request', (request) => {
     if (!request.url().startsWith(server.origin + '/')) watch.foreign.push(request.url());
   });
-  // A violation of the content policy shows as an event in the document; the
-  // init script is the browser's, not the page's, so the policy does not stop it.
-  await context.addInitScript(() => {
-    document.addEventListener('securitypolicyviolation', (e) => {
-      console.error(`securitypolicyviolation: ${e.violatedDirective} ${e.blockedURI}`);
-    });
-  });
+  await context.addInitScript(reportPolicyViolations);
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') watch.errors.push(`console: ${message.text()}`);
