@@ -8,9 +8,11 @@
 // and exactly one error box per overflow, closed by Return or Escape with the
 // focus back in the field.
 //
-//   node monkey.test.mjs SITE_FOLDER MODEL_MODULE
-// TARVELIN_MONKEY_STEPS and TARVELIN_MONKEY_SEED change the run (ctest runs
-// 1,000 steps in Chromium and fewer in Firefox and WebKit: tests/web/CMakeLists.txt).
+//   node monkey.test.mjs SITE_FOLDER MODEL_MODULE [STEPS]
+// STEPS (default 1,000; ctest gives fewer in Firefox and WebKit:
+// tests/web/CMakeLists.txt) is how many steps the run takes;
+// TARVELIN_MONKEY_STEPS and TARVELIN_MONKEY_SEED in the environment change
+// the run.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -25,7 +27,7 @@ if (!modulePath || !existsSync(modulePath)) {
   console.error(`no window model module: ${modulePath || 'give its path as second argument'}`);
   process.exit(1);
 }
-const steps = Number(process.env.TARVELIN_MONKEY_STEPS || 1000);
+const steps = Number(process.env.TARVELIN_MONKEY_STEPS || process.argv[4] || 1000);
 const seed = Number(process.env.TARVELIN_MONKEY_SEED || 20261211);
 
 suite();
