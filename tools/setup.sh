@@ -48,6 +48,11 @@ packages=(
   emscripten
   # the web page's end-to-end tests drive Debian's chromium, headless
   chromium
+  # ...and Firefox ESR (WebDriver BiDi) and WebKitGTK's MiniBrowser (in
+  # libwebkit2gtk-4.1-0) through WebKitWebDriver, on Xvfb with real X keys
+  firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
+  # ...the French locale WebKit needs for its language (made privately, LOCPATH)
+  locales
   # the web page's fonts, subset at build time (web/site.cmake) and read by
   # its check: fontTools and the brotli of WOFF 2.0, for Debian's python3
   python3-fonttools python3-brotli
@@ -69,7 +74,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The web page's end-to-end tests (tests/web) drive chromium through
-# playwright-core, pinned by tests/web/package-lock.json and installed there
+# playwright-core, firefox-esr through puppeteer-core and MiniBrowser through
+# selenium-webdriver, pinned by tests/web/package-lock.json and installed there
 # with npm ci (the package only: it downloads no browser). NodeSource's nodejs
 # brings its own npm; Debian's npm, which conflicts with that nodejs, is
 # installed only where there is no npm at all.

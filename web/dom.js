@@ -12,6 +12,8 @@
 mergeInto(LibraryManager.library, {
   $Dom: {
     elements: [null],
+    // The labels, for fitTexts.
+    labels: [],
     // While the program edits a field itself (execCommand), the browser's
     // events for that edit are its own doing, not the user's keys.
     editing: 0,
@@ -47,6 +49,12 @@ mergeInto(LibraryManager.library, {
     // A touch screen: the window's controls in one column, large enough for
     // a thumb (tarvelin.css), rather than the window scaled to the viewport.
     touch: null,
+    // Tab, with or without Shift. WebKitGTK names Shift+Tab's key
+    // "Unidentified" (the X key it gets is ISO_Left_Tab): its key code is
+    // still 9.
+    isTab: function(event) {
+      return event.key === 'Tab' || event.keyCode === 9;
+    },
     fit: function() {
       // The window at its size in CSS pixels, centred; scaled down as a whole
       // when the viewport cannot hold it, never cut. The viewport is the
@@ -66,6 +74,36 @@ mergeInto(LibraryManager.library, {
         var left = Math.max(0, Math.floor((view.clientWidth - width * scale) / 2));
         var top = Math.max(0, Math.floor((view.clientHeight - height * scale) / 2));
         frame.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
+        frame.scale = scale;
+      }
+    },
+    // Every label's text on one line and inside the window, whatever the
+    // engine's text measures: WebKitGTK sets 11-pixel Liberation Sans about
+    // 4 % wider than Chromium and Firefox (its glyphs' advances rounded), so a
+    // text that fits there would wrap in its box or run past the window's
+    // edge. Such a text is drawn narrower, as a narrowed font already is, to
+    // its designed width; one that fits keeps its look. Measured once shown,
+    // and again once the fonts have come.
+    fitTexts: function() {
+      for (var i = 0; i < Dom.labels.length; i++) {
+        var label = Dom.labels[i], fit = label.designedFit, style = label.style;
+        var frame = label.closest('.form');
+        if (!frame || frame.hidden || !frame.scale) continue;
+        style.whiteSpace = 'pre';
+        style.width = 'auto';
+        style.transform = 'none';
+        var range = document.createRange();
+        range.selectNodeContents(label);
+        var natural = range.getBoundingClientRect().width / frame.scale;
+        // A wrapping label must keep its text in its box; one sized to its
+        // text, in its parent (the client area or the group box).
+        var room = fit.wordWrap ? fit.width : label.parentElement.clientWidth - label.offsetLeft;
+        var factor = natural * fit.factor <= room ? fit.factor : fit.width / natural;
+        if (fit.wordWrap) {
+          style.width = (fit.width / factor) + 'px';
+          style.whiteSpace = 'normal';
+        }
+        style.transform = factor !== 1 ? 'scaleX(' + factor + ')' : '';
       }
     },
     // The order of the controls in the one column of the touch layout: the
@@ -185,7 +223,7 @@ mergeInto(LibraryManager.library, {
       element.addEventListener('keydown', function(event) {
         if (event.isComposing) return;
         var plain = !event.altKey && !event.metaKey;
-        if (event.key === 'Tab' && plain && !event.ctrlKey) {
+        if (Dom.isTab(event) && plain && !event.ctrlKey) {
           event.preventDefault();
           _tarvelin_edit_tab(owner, event.shiftKey ? 0 : 1);
           return;
@@ -329,8 +367,11 @@ mergeInto(LibraryManager.library, {
   // narrower by a transform, the label laid out as wide as the narrowed text
   // would be.
   dom_label_fit: function(handle, wordWrap, stretch) {
-    var style = Dom.elements[handle].style;
+    var element = Dom.elements[handle];
+    var style = element.style;
     var factor = stretch / 100;
+    element.designedFit = {width: parseFloat(style.width), factor: factor, wordWrap: wordWrap};
+    Dom.labels.push(element);
     style.lineHeight = style.height;
     style.height = 'auto';
     if (wordWrap) {
@@ -340,10 +381,8 @@ mergeInto(LibraryManager.library, {
       style.width = 'auto';
       style.whiteSpace = 'pre';
     }
-    if (stretch !== 100) {
-      style.transformOrigin = '0 0';
-      style.transform = 'scaleX(' + factor + ')';
-    }
+    style.transformOrigin = '0 0';
+    if (stretch !== 100) style.transform = 'scaleX(' + factor + ')';
   },
 
   dom_label_for: function(label, control) {
@@ -376,6 +415,11 @@ mergeInto(LibraryManager.library, {
     Dom.order(Dom.elements[handle]);
     Dom.elements[handle].hidden = false;
     Dom.fit();
+    Dom.fitTexts();
+    if (document.fonts) {
+      document.fonts.ready.then(Dom.fitTexts);
+      document.fonts.addEventListener('loadingdone', Dom.fitTexts);
+    }
   },
 
   dom_focus: function(handle) {
@@ -486,7 +530,7 @@ mergeInto(LibraryManager.library, {
       // gives the field back its focus but not the keys typed into it. The
       // button's click still comes.
       dialog.addEventListener('keydown', function(event) {
-        if (event.key === 'Tab') event.preventDefault();
+        if (Dom.isTab(event)) event.preventDefault();
       });
       dialog.addEventListener('mousedown', function(event) { event.preventDefault(); });
       dialog.appendChild(caption);

@@ -4,8 +4,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  closeWindow, field, openWindow, paste, retype, solutions, suite, text, waitForFocus,
+  closeWindow, engine, field, openWindow, paste, retype, solutions, suite, text, waitForFocus,
 } from './harness.mjs';
+
+// WebKit's text fields hold at most 524,288 characters and cut a longer paste
+// there; Chromium and Firefox take any length.
+const longest = engine === 'webkit' ? 524_288 : (1 << 20) + 1;
 
 suite();
 
@@ -28,9 +32,10 @@ test('paste, undo and redo act unfiltered; a pasted text that is no number leave
       'abc', '0.06 et -0.06'],
     ['paste " 25e-1 " over everything', async () => { await page.keyboard.press('Home'); await page.keyboard.press('Shift+End'); await paste(page, ' 25e-1 '); },
       ' 25e-1 ', '1.26 et -1.26'],
-    // A megabyte of zeros before a 2: read whole, as the desktop fields do.
-    ['paste a megabyte over everything', async () => { await page.keyboard.press('Home'); await page.keyboard.press('Shift+End'); await paste(page, `${'0'.repeat(1 << 20)}2`); },
-      `${'0'.repeat(1 << 20)}2`, '1.41 et -1.41'],
+    // A megabyte of zeros before a 2 (in WebKit as many as its field holds):
+    // read whole, as the desktop fields do.
+    ['paste a megabyte over everything', async () => { await page.keyboard.press('Home'); await page.keyboard.press('Shift+End'); await paste(page, `${'0'.repeat(longest - 1)}2`); },
+      `${'0'.repeat(longest - 1)}2`, '1.41 et -1.41'],
   ];
   for (const [what, act, after, shows] of steps) {
     await act();
@@ -54,7 +59,11 @@ async function dragSolutionsTo(page, id) {
   await waitForFocus(page, id);
 }
 
-test('a drop inserts its text unfiltered, and the field is solved again', async () => {
+// Chromium only: Firefox's BiDi and WebKit's WebDriver move the mouse without
+// starting the browser's own drag and drop (measured: the focus stays in the
+// solutions field, nothing is dropped). The page takes a drop as an input
+// event like a paste's, which both engines' paste tests cover.
+if (engine === 'chromium') test('a drop inserts its text unfiltered, and the field is solved again', async () => {
   const w = await openWindow();
   const { page } = w;
   await page.keyboard.press('Tab');

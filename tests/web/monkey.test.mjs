@@ -8,15 +8,18 @@
 // and exactly one error box per overflow, closed by Return or Escape with the
 // focus back in the field.
 //
-//   node monkey.test.mjs SITE_FOLDER MODEL_MODULE
-// TARVELIN_MONKEY_STEPS and TARVELIN_MONKEY_SEED change the run.
+//   node monkey.test.mjs SITE_FOLDER MODEL_MODULE [STEPS]
+// STEPS (default 1,000; ctest gives fewer in Firefox and WebKit:
+// tests/web/CMakeLists.txt) is how many steps the run takes;
+// TARVELIN_MONKEY_STEPS and TARVELIN_MONKEY_SEED in the environment change
+// the run.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  closeWindow, errorBox, openWindow, setClipboard, suite, waitForBoxClosed, waitForFocus,
+  closeWindow, engine, errorBox, openWindow, setClipboard, suite, waitForBoxClosed, waitForFocus,
 } from './harness.mjs';
 
 const modulePath = process.argv[3] ? path.resolve(process.argv[3]) : '';
@@ -24,7 +27,7 @@ if (!modulePath || !existsSync(modulePath)) {
   console.error(`no window model module: ${modulePath || 'give its path as second argument'}`);
   process.exit(1);
 }
-const steps = Number(process.env.TARVELIN_MONKEY_STEPS || 1000);
+const steps = Number(process.env.TARVELIN_MONKEY_STEPS || process.argv[4] || 1000);
 const seed = Number(process.env.TARVELIN_MONKEY_SEED || 20261211);
 
 suite();
@@ -37,8 +40,9 @@ function shown(t) {
   return t.length > 40 ? `${s}... (${t.length})` : s;
 }
 
-// What Chromium's single-line input makes of a pasted text: the line breaks at
-// its end go, each other one (CR LF, a lone CR or LF) becomes a space.
+// What a single-line input makes of a pasted text, in all three engines: the
+// line breaks at its end go, each other one (CR LF, a lone CR or LF) becomes a
+// space.
 const pastedPart = (clip) => clip.replace(/[\r\n]+$/, '').replace(/\r\n|\r|\n/g, ' ');
 
 test(`seeded random edits agree with the window model (seed ${seed}, ${steps} steps)`, { timeout: 600_000 }, async () => {
@@ -126,7 +130,9 @@ test(`seeded random edits agree with the window model (seed ${seed}, ${steps} st
         action = `paste "${shown(clip)}"`;
         await setClipboard(page, clip);
         await page.keyboard.press('Shift+Insert');
-        edited = model.insert(pastedPart(clip));
+        // Firefox pastes nothing at all from an empty clipboard, not even
+        // over a selection: no event reaches the page, the field stays.
+        if (engine !== 'firefox' || clip !== '') edited = model.insert(pastedPart(clip));
         break;
       }
       case 13: {  // control characters the filter discards

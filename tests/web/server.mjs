@@ -29,12 +29,18 @@ export function contentType(file) {
   return types[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
 }
 
-// Starts serving `root`. Resolves to { origin, requests, close }: requests is
+// Starts serving `root`. Resolves to { origin, requests, setOffline, close }: requests is
 // the list of paths asked for, in order, with their status.
 export async function serve(root) {
   const base = path.resolve(root);
   const requests = [];
+  let offline = false;
   const server = createServer(async (req, res) => {
+    // Down: the connection drops with no answer, as with the network off.
+    if (offline) {
+      req.socket.destroy();
+      return;
+    }
     let status = 200;
     try {
       if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -73,6 +79,12 @@ export async function serve(root) {
   return {
     origin: `http://127.0.0.1:${port}`,
     requests,
+    // Takes the server off the network and back (open connections drop): an
+    // engine that cannot set a page offline reloads it with the server down.
+    setOffline: (down) => {
+      offline = down;
+      if (down) server.closeAllConnections();
+    },
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(() => resolve());

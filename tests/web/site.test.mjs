@@ -8,7 +8,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
 import {
-  chromiumPath, closeWindow, errorBox, openWindow, paste, server, solutions, suite, text,
+  chromiumPath, closeWindow, engine, errorBox, openWindow, paste, server, solutions, suite, text,
   waitForBoxClosed, waitForFocus,
 } from './harness.mjs';
 
@@ -35,7 +35,12 @@ async function accessibilityTree(page) {
   }));
 }
 
-test('the accessibility tree: fields named by their labels, the group, the live region, the error box', async () => {
+// Chromium only: the tree is read through its DevTools protocol, which neither
+// Firefox's BiDi nor WebKit's classic WebDriver offers. The same names come
+// from the same markup (<label for>, <legend>, aria-labelledby, aria-live) in
+// every engine, and the other engines' tests find the error box and its
+// button by role and name (harness.mjs, errorBox).
+if (engine === 'chromium') test('the accessibility tree: fields named by their labels, the group, the live region, the error box', async () => {
   const w = await openWindow({ clipboard: true });
   const { page } = w;
   await page.keyboard.type('1');
@@ -64,7 +69,10 @@ test('the accessibility tree: fields named by their labels, the group, the live 
   await closeWindow(w);
 });
 
-test('the browser finds the page installable as an app', async () => {
+// Chromium only: installability is its own judgement, asked through its
+// DevTools protocol. Firefox and WebKitGTK install no web apps; what they
+// share, the worker and the offline reload, is tested in each.
+if (engine === 'chromium') test('the browser finds the page installable as an app', async () => {
   // A browser profile of its own: the tests' other contexts are private
   // windows, where nothing can be installed.
   const profile = await mkdtemp(path.join(tmpdir(), 'tarvelin-profile-'));
@@ -92,7 +100,11 @@ test('once visited, the page works with the network off', async () => {
   const { context, page } = w;
   // Ready: a worker is active, which it becomes once it has cached the site.
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  await context.setOffline(true);
+  // Firefox's BiDi and WebKit's WebDriver cannot take one page off the
+  // network: there the server goes down instead, which the browser sees the
+  // same way, a connection that fails.
+  if (engine === 'chromium') await context.setOffline(true);
+  else server.setOffline(true);
   await page.reload();
   await page.waitForSelector('#aEdit:focus');
   await page.keyboard.type('1');
@@ -100,7 +112,8 @@ test('once visited, the page works with the network off', async () => {
   // Whatever the page asks for offline comes from the worker's cache: a
   // failed load would be a console error, which closeWindow reports.
   assert.deepEqual(await loadedFonts(page), ['Comic Neue', 'Liberation Sans']);
-  await context.setOffline(false);
+  if (engine === 'chromium') await context.setOffline(false);
+  else server.setOffline(false);
   await closeWindow(w);
 });
 
@@ -117,12 +130,16 @@ const within = (actual, expected, what) =>
 test('a desktop viewport shows the window at its size, centred', async () => {
   const w = await openWindow({ viewport: { width: 1024, height: 768 } });
   const { page } = w;
+  // MiniBrowser's window has its toolbar in it: its viewport comes out within
+  // a few pixels of the one asked for. The window is centred in the one there is.
+  const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
   const client = await page.locator('.form .client').boundingBox();
   within(client.width, 408, 'client width');
   within(client.height, 335, 'client height');
   const frame = await page.locator('.form').boundingBox();
-  within(frame.x + frame.width / 2, 512, 'the window\'s centre, across');
-  within(frame.y + frame.height / 2, 384, 'the window\'s centre, down');
+  within(frame.x + frame.width / 2, width / 2, 'the window\'s centre, across');
+  within(frame.y + frame.height / 2, height / 2, 'the window\'s centre, down');
+  if (engine !== 'webkit') assert.deepEqual([width, height], [1024, 768], 'the viewport');
   // Its caption bar: the icon and the title.
   assert.deepEqual(await page.locator('.form .caption').evaluate((c) => [c.textContent.trim(), c.querySelector('img')?.naturalWidth ?? 0]),
     ['Tarvelin', 32]);
@@ -132,8 +149,11 @@ test('a desktop viewport shows the window at its size, centred', async () => {
 });
 
 // A viewport smaller than the window with a mouse (a touch screen has a
-// layout of its own: touch.test.mjs).
-for (const [width, height] of [[360, 640], [640, 360]]) {
+// layout of its own: touch.test.mjs). Chromium only: Firefox's and WebKit's
+// drivers size the browser's window, not its viewport, and MiniBrowser's
+// window is at least 447 pixels wide. The page's scaling is the same code in
+// every engine, and the desktop viewport above checks its placing in each.
+for (const [width, height] of engine === 'chromium' ? [[360, 640], [640, 360]] : []) {
   test(`a small ${width} x ${height} viewport shows the whole window, scaled down to fit, and it works`, async () => {
     const w = await openWindow({ viewport: { width, height } });
     const { page } = w;

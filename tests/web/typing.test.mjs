@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  clipboard, closeWindow, errorBox, field, openWindow, paste, retype, setClipboard, solutions, suite,
+  clipboard, closeWindow, engine, errorBox, field, openWindow, paste, retype, setClipboard, solutions, suite,
   text, waitForBoxClosed, waitForFocus, waitForSolutions,
 } from './harness.mjs';
 
@@ -56,9 +56,13 @@ const keys = [
   ...['e', 'E', ',', 'Space', 'q', '*', '/'].map((key) => ({ key, after: '-49', caret: [2, 2] })),
   ...['é', '€', 'Ж'].map((type) => ({ type, after: '-49', caret: [2, 2] })),
   // Text inserted at once (an input method's or a keyboard's word) goes
-  // through the filter character by character.
-  { insert: '1e2', after: '-4129', caret: [4, 4], shows: '64.26 et -64.26' },
-  { insert: 'x,y', after: '-49', caret: [2, 2] },
+  // through the filter character by character. Only Chromium's driver can
+  // give one input of several characters (harness.mjs): the same filter code
+  // takes Firefox's and WebKit's.
+  ...(engine === 'chromium' ? [
+    { insert: '1e2', after: '-4129', caret: [4, 4], shows: '64.26 et -64.26' },
+    { insert: 'x,y', after: '-49', caret: [2, 2] },
+  ] : []),
   ...['Enter', 'Control+Enter', 'Escape', 'Control+C', 'Control+V', 'Control+X', 'Control+Z', 'Control+A',
     'Control+Backspace'].map((key) => ({ key, after: '-49', caret: [2, 2] })),
   ...['Control+C', 'Control+X', 'Control+V', 'Control+Z', 'Enter'].map(
