@@ -76,7 +76,10 @@ fi
 # The web page's end-to-end tests (tests/web) drive chromium through
 # playwright-core, firefox-esr through puppeteer-core and MiniBrowser through
 # selenium-webdriver, pinned by tests/web/package-lock.json and installed there
-# with npm ci (the package only: it downloads no browser). NodeSource's nodejs
+# with npm ci (the package only: it downloads no browser). The lock file keeps
+# no "funding" links, which npm ci never reads: the tree holds no address the
+# project does not control (tests/install/tree_addresses.sh), so a lock file
+# remade by npm install has them taken out again. NodeSource's nodejs
 # brings its own npm; Debian's npm, which conflicts with that nodejs, is
 # installed only where there is no npm at all.
 if ! command -v npm >/dev/null; then
