@@ -140,9 +140,9 @@ phase_end
 skips=$root/src/build/skipped-tests.txt
 if [ -s "$skips" ] && [ -n "${TARVELIN_SKIP_LIST:-}" ]; then
   while IFS= read -r line; do
-    # "RUN: TEST: REASON": the test is compared, not its reason's wording.
-    rest=${line#*: } test=${rest%%: *}
-    if ! grep -qF -- "--test-dir build: $test: " "$TARVELIN_SKIP_LIST"; then
+    # "RUN: TEST: REASON", the run being "--test-dir build" in both: the whole
+    # line, so that a new case skipped inside a test that skipped others is seen.
+    if ! grep -qxF -- "$line" "$TARVELIN_SKIP_LIST"; then
       echo "FAIL: Debian 13 skipped what Debian 12 ran: $line"
       status=1
     fi
