@@ -98,6 +98,13 @@ phase "fresh root and the tree's files"
 cp -a "$pristine/." "$root/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp /etc/hosts "$root/etc/hosts"
+# The certificate authorities this machine's administrator added, as Debian
+# keeps them: a network that inspects TLS (npm's registry) needs them, and
+# the ca-certificates package that tools/setup.sh brings in adds them.
+if compgen -G '/usr/local/share/ca-certificates/*' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 # No service starts inside the chroot while packages install.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
