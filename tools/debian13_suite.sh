@@ -55,9 +55,10 @@ echo "== Debian 13 from $mirror"
 
 now() { date +%s; }
 phase_start=0
-phase() { phase_name=$1; phase_start=$(now); echo "== Debian 13: $1"; }
+phase_open=0
+phase() { phase_name=$1; phase_start=$(now); phase_open=1; echo "== Debian 13: $1"; }
 times=()
-phase_end() { times+=("$phase_name: $(($(now) - phase_start)) s"); }
+phase_end() { times+=("$phase_name: $(($(now) - phase_start)) s${1:-}"); phase_open=0; }
 
 # The pristine root, made once. A run cut short leaves no stamp, and the next
 # one starts the debootstrap again.
@@ -74,6 +75,9 @@ root=$(mktemp -d /var/tmp/tarvelin-debian13.XXXXXX)
 mounted=()
 cleanup() {
   local status=$? i
+  # The phases' times, also when one of them failed.
+  [ "$phase_open" = 0 ] || phase_end " (stopped there)"
+  [ "${#times[@]}" -eq 0 ] || printf '%s\n' "== Debian 13 times:" "${times[@]}"
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
   done
@@ -157,5 +161,4 @@ if [ -s "$skips" ] && [ -n "${TARVELIN_SKIP_LIST:-}" ]; then
   sed 's/^/Debian 13, /' "$skips" >>"$TARVELIN_SKIP_LIST"
 fi
 
-printf '%s\n' "== Debian 13 times:" "${times[@]}"
 exit "$status"
