@@ -115,7 +115,9 @@ template <bool kPortable>
 void WideMultiply(benchmark::State& state) {
   unsigned i = 0;
   for (auto _ : state) {
-    const soft_extended_detail::Wide p =
+    // Not const: DoNotOptimize of a const reference is deprecated in newer
+    // libbenchmark, as it lets the compiler keep the value out of memory.
+    soft_extended_detail::Wide p =
         kPortable ? soft_extended_detail::PortableMultiply(kWide.a[i & 255], kWide.b[i & 255])
                   : soft_extended_detail::Multiply(kWide.a[i & 255], kWide.b[i & 255]);
     benchmark::DoNotOptimize(p);
@@ -130,7 +132,7 @@ void WideDivide(benchmark::State& state) {
   unsigned i = 0;
   for (auto _ : state) {
     std::uint64_t remainder;
-    const std::uint64_t q =
+    std::uint64_t q =
         kPortable ? soft_extended_detail::PortableDivide(kWide.high[i & 255], kWide.a[i & 255],
                                                          kWide.b[i & 255], remainder)
                   : soft_extended_detail::Divide(kWide.high[i & 255], kWide.a[i & 255],

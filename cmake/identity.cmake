@@ -15,6 +15,9 @@ set(TARVELIN_APP_ID "org.tarvelin.Tarvelin")
 set(TARVELIN_RELEASE_DATE "2026-12-11")
 
 set(TARVELIN_PUBLISHER "The Tarvelin developers")
+# The publisher's id in the metainfo, in the reverse-domain form of the
+# application id.
+set(TARVELIN_DEVELOPER_ID "org.tarvelin")
 set(TARVELIN_COPYRIGHT_YEARS "2026")
 set(TARVELIN_COPYRIGHT "Copyright (c) ${TARVELIN_COPYRIGHT_YEARS} ${TARVELIN_PUBLISHER}")
 # An SPDX identifier, as the metainfo and Debian's copyright format write it.
@@ -34,6 +37,11 @@ set(TARVELIN_SUMMARY_FR "Résout a·x² + b·x + c = 0 pendant la frappe")
 # real one with -DTARVELIN_MAINTAINER="Name <address>".
 set(TARVELIN_MAINTAINER "${TARVELIN_PUBLISHER} <maintainers@tarvelin.invalid>"
   CACHE STRING "The package's maintainer, as \"Name <e-mail address>\"")
+
+# The project has no home page, and none is made up. A packager who hands the
+# program out with a page of their own gives it with -DTARVELIN_HOMEPAGE=URL;
+# the metainfo then names it.
+set(TARVELIN_HOMEPAGE "" CACHE STRING "The program's home page, for the metainfo (none by default)")
 
 # The licence text is written by hand; its title and notice must be the ones
 # above.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A bounded fuzz run of the core: builds the libFuzzer targets with clang 14,
+# A bounded fuzz run of the core: builds the libFuzzer targets with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer (the "fuzz" preset, in
 # build-fuzz), then runs each target for SECONDS (default 30) from the seed
 # corpus in fuzz/corpus. Exits non-zero when a target crashes, hangs, leaks or

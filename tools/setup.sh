@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tarvelin needs on Debian 12.
+# Installs what building, running and testing Tarvelin needs on Debian 12 or 13.
+# Every name below is a package both releases have.
 # Safe to run again; uses sudo when not run as root.
 set -euo pipefail
 
@@ -21,10 +22,14 @@ packages=(
   imagemagick
   # installation and package checks
   desktop-file-utils appstream dpkg-dev file
-  # fuzzing (libFuzzer) and clang's sanitizer runtimes
-  clang-14 libclang-rt-14-dev
-  # the core and its suite built with clang too (the clang preset)
-  clang
+  # the list of the tree's files for the address check
+  git
+  # CI's run of the Linux suite in a fresh Debian 13 root (tools/debian13_suite.sh)
+  debootstrap
+  # fuzzing (libFuzzer) and clang's sanitizer runtimes: the release's own
+  # clang (14 on Debian 12, 19 on Debian 13), which any recent one serves; the clang
+  # preset builds the core and its suite with it too
+  clang libclang-rt-dev
   # the core built for other machines (tools/cross_core.sh): aarch64, i686 and
   # armhf Linux run under qemu, 32-bit Windows linked only
   qemu-user googletest

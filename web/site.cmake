@@ -24,14 +24,24 @@ include_guard(GLOBAL)
 # interpreter; a python3 found first on the PATH (pyenv's, say) sees neither.
 set(TARVELIN_SITE_PYTHON /usr/bin/python3 CACHE FILEPATH
   "A Python 3 with fontTools and brotli, for the web site's fonts")
+# Liberation 2 is fonts-liberation2's own on Debian 12. On Debian 13 that
+# package only brings in fonts-liberation, which has the same 2.1 fonts in
+# liberation/: taken there only while fonts-liberation2 is installed, so that
+# Debian 12's older Liberation 1 in that folder is never picked up in its place.
+set(_tarvelin_liberation liberation2)
+if(NOT EXISTS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+   AND EXISTS /usr/share/doc/fonts-liberation2
+   AND EXISTS /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf)
+  set(_tarvelin_liberation liberation)
+endif()
 set(TARVELIN_FONT_LIBERATION_SANS
-  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf CACHE FILEPATH
+  /usr/share/fonts/truetype/${_tarvelin_liberation}/LiberationSans-Regular.ttf CACHE FILEPATH
   "Liberation Sans Regular (Debian: fonts-liberation2)")
 set(TARVELIN_FONT_COMIC_NEUE
   /usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf CACHE FILEPATH
   "Comic Neue Regular (Debian: fonts-comic-neue)")
-set(TARVELIN_FONT_LIBERATION_COPYRIGHT /usr/share/doc/fonts-liberation2/copyright CACHE FILEPATH
-  "Debian's copyright file of fonts-liberation2")
+set(TARVELIN_FONT_LIBERATION_COPYRIGHT /usr/share/doc/fonts-${_tarvelin_liberation}/copyright
+  CACHE FILEPATH "Debian's copyright file of the package that has Liberation Sans")
 set(TARVELIN_FONT_COMIC_NEUE_COPYRIGHT /usr/share/doc/fonts-comic-neue/copyright CACHE FILEPATH
   "Debian's copyright file of fonts-comic-neue")
 # The window's face, the classic button face grey: what the installed app's
