@@ -38,6 +38,19 @@ std::uint64_t Seed() {
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
 }
 
+// StoreDouble's result, or nothing where it overflows. Out of line on purpose:
+// inlined into the loop below, LLVM 19 (Debian 13's Emscripten) threads the
+// "no result" of the catch straight into the comparison after it, skipping the
+// catch's exit, and the WebAssembly back end turns that jump into a trap. Here
+// the catch only returns, and nothing after it is decided by the exception.
+[[gnu::noinline]] std::optional<double> StoreDoubleOrOverflow(Extended x) {
+  try {
+    return StoreDouble(x);
+  } catch (const EOverflow&) {
+    return std::nullopt;
+  }
+}
+
 std::string SwapSeparators(std::string text) {
   for (char& ch : text) {
     if (ch == '.') {
@@ -418,11 +431,7 @@ TEST_F(Differential, StoreDoubleOnRoundingBoundaries) {
     const ReferenceExtended value = exact_reference::ToExtended(exact);
 
     const std::optional<double> expected = ReferenceStoreDouble(value);
-    std::optional<double> actual;
-    try {
-      actual = StoreDouble(ExtendedOf(value));
-    } catch (const EOverflow&) {
-    }
+    const std::optional<double> actual = StoreDoubleOrOverflow(ExtendedOf(value));
     const bool matched = expected.has_value() == actual.has_value() &&
                          (!expected || DoubleBits(*expected) == DoubleBits(*actual));
     if (!matched) {
