@@ -14,6 +14,9 @@
 #   skip_exit [STATUS]      ends a script that ran to its end with STATUS
 #                           (default 0): exits with STATUS when it is not 0,
 #                           else with 77 when a part was skipped, else with 0
+#   need_program PROGRAM WHERE
+#                           skip_test unless PROGRAM (a name on PATH or a
+#                           path) can be run; WHERE says what brings it
 
 skipped_parts=()
 
@@ -45,4 +48,8 @@ skip_exit() {
     exit 77
   fi
   exit 0
+}
+
+need_program() {
+  [ -x "$1" ] || command -v "$1" >/dev/null || skip_test "$1 ($2, tools/setup.sh)"
 }

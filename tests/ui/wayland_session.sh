@@ -19,7 +19,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 program=$1
 for tool in weston weston-screenshooter Xwayland xwininfo convert compare qtpaths6; do
-  command -v "$tool" >/dev/null || skip_test "$tool (packages weston, xwayland, x11-utils, imagemagick, qt6-base-dev-tools)"
+  need_program "$tool" "packages weston, xwayland, x11-utils, imagemagick, qt6-base-dev-tools"
 done
 plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS)
 ls "$plugins"/platforms/libqwayland*.so >/dev/null 2>&1 || skip_test "Qt's Wayland platform (package qt6-wayland)"

@@ -23,9 +23,6 @@ need_module() {
   [ -f "$here/node_modules/$1/package.json" ] ||
     skip_test "$1 in tests/web/node_modules (tools/setup.sh runs npm ci there)"
 }
-need_program() {
-  [ -x "$1" ] || command -v "$1" >/dev/null || skip_test "$1 ($2, tools/setup.sh)"
-}
 # Playwright drives Chromium, and the tests are written to its page: always.
 need_module playwright-core
 wrap=()
